@@ -1,0 +1,141 @@
+#pragma once
+// The engine: owns the scene objects and runs the frame.
+//
+// One frame, in order: input → UI pointer routing → start of components added
+// since the last frame → frame step of every live component (creation order) →
+// overlay-GUI pass → due delayed destroys → removal of destroyed objects → a
+// requested scene load → adverts update → render.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/backend.h"
+#include "platform/core/game_object.h"
+#include "platform/core/input.h"
+#include "platform/core/log.h"
+#include "platform/core/message.h"
+#include "platform/core/prefs.h"
+#include "platform/core/random.h"
+#include "platform/core/resources.h"
+#include "platform/core/ui.h"
+
+namespace core {
+
+class AdService;
+
+using SceneBuilder = std::function<void(Engine& engine)>;
+
+class Engine {
+ public:
+  explicit Engine(Backend& backend);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // --- services
+  Log& log() { return log_; }
+  Random& random() { return random_; }
+  Resources& resources() { return resources_; }
+  const Resources& resources() const { return resources_; }
+  Input& input() { return input_; }
+  UiSystem& ui() { return ui_; }
+  Backend& backend() const { return backend_; }
+  PrefStore& prefs() { return *prefs_; }
+  void SetPrefs(std::unique_ptr<PrefStore> prefs) { prefs_ = std::move(prefs); }
+  AdService* adverts() const { return adverts_.get(); }
+  void SetAdverts(std::unique_ptr<AdService> adverts);
+  const std::string& language() const { return language_; }
+  void SetLanguage(std::string language) { language_ = std::move(language); }
+
+  // --- time
+  float deltaTime() const { return deltaTime_; }
+  float time() const { return time_; }
+  long frameCount() const { return frameCount_; }
+  vec2 screenSize() const { return backend_.ScreenSize(); }
+
+  // --- objects
+  GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+  // Creates an object from a template at a world position and rotation; null
+  // (with a log line naming the path) when no such template exists.
+  GameObject* Instantiate(std::string_view templatePath, vec3 position, quat rotation);
+  // Marks the object and its children destroyed now; they leave at the end of the frame.
+  void Destroy(GameObject* object);
+  void Destroy(GameObject* object, float delaySeconds);
+  void KeepAcrossLoads(GameObject* object);
+
+  // First live object with that name, or the object at a path from a root
+  // ("MenuPanel/Canvas/LevelText"); null when none.
+  GameObject* Find(std::string_view nameOrPath) const;
+  // Every live object, in creation order.
+  std::vector<GameObject*> Objects() const;
+  std::size_t objectCount() const { return objects_.size(); }
+  template <class T>
+  std::vector<T*> FindComponents() const {
+    std::vector<T*> found;
+    for (const auto& object : objects_) {
+      if (object->destroyed()) continue;
+      for (const auto& c : object->components())
+        if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+    }
+    return found;
+  }
+
+  // --- scenes
+  void RegisterScene(std::string name, SceneBuilder builder);
+  bool HasScene(std::string_view name) const;
+  // Takes effect at the end of the frame (at once when no frame is running).
+  void LoadScene(std::string name);
+  const std::string& sceneName() const { return sceneName_; }
+  // Called with the name when a load asks for a scene that is not registered.
+  std::function<void(const std::string& name)> onMissingScene;
+
+  // --- frame
+  // Runs one frame with the given frame time; input must have been fed before.
+  void Step(float dt);
+  void RequestQuit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+
+ private:
+  friend class GameObject;
+  void RegisterComponent(Component* component);
+  void MarkDestroyed(GameObject* object);
+  void RemoveDestroyed();
+  void LoadPendingScene();
+  void RouteUiPointers();
+
+  Backend& backend_;
+  Log log_;
+  Random random_;
+  Resources resources_;
+  Input input_;
+  UiSystem ui_;
+  std::unique_ptr<PrefStore> prefs_;
+  std::unique_ptr<AdService> adverts_;
+  std::string language_ = "English";
+
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Component*> components_;  // creation order
+  struct DelayedDestroy {
+    GameObject* object;
+    float due;
+  };
+  std::vector<DelayedDestroy> delayedDestroys_;
+  bool anyDestroyed_ = false;
+
+  std::unordered_map<std::string, SceneBuilder, StringHash, std::equal_to<>> scenes_;
+  std::string sceneName_;
+  std::string pendingScene_;
+  bool scenePending_ = false;
+  bool inFrame_ = false;
+
+  float deltaTime_ = 0;
+  float time_ = 0;
+  long frameCount_ = 0;
+  bool quitRequested_ = false;
+};
+
+}  // namespace core

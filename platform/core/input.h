@@ -1,0 +1,74 @@
+#pragma once
+// Touches and keys as the game sees them in one frame. Backends, the script
+// player and tests feed raw finger and key events between frames; BeginFrame
+// turns them into this frame's touch list with phases.
+
+#include <string_view>
+#include <vector>
+
+#include "platform/core/math.h"
+
+namespace core {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+  int fingerId = 0;
+  vec2 position{0.0f};  // pixels, origin bottom left, y up
+  vec2 deltaPosition{0.0f};
+  TouchPhase phase = TouchPhase::Began;
+};
+
+enum class Key { PageUp, PageDown, Escape, Return, Space, F11, Count };
+
+// Name used by scripts and logs ("PageUp"); Key::Count when unknown.
+Key KeyFromName(std::string_view name);
+
+class Input {
+ public:
+  // Raw events, applied at the next BeginFrame in the order they came.
+  void FingerDown(int fingerId, vec2 pixel);
+  void FingerMove(int fingerId, vec2 pixel);
+  void FingerUp(int fingerId);
+  void KeyDown(Key key);
+
+  // Frame view. Touches that began on the UI are not listed (they belong to it).
+  int touchCount() const { return static_cast<int>(touches_.size()); }
+  const Touch& GetTouch(int index) const { return touches_[static_cast<std::size_t>(index)]; }
+  const std::vector<Touch>& touches() const { return touches_; }
+  bool GetKeyDown(Key key) const { return keysDown_[static_cast<int>(key)]; }
+
+  // Pointer presses that began this frame and ended this frame, before UI filtering,
+  // for the engine's UI routing.
+  struct PointerEvent {
+    int fingerId;
+    vec2 position;
+    bool down;  // false: released
+  };
+  const std::vector<PointerEvent>& pointerEvents() const { return pointerEvents_; }
+  void ClaimForUi(int fingerId);
+
+  // Advances one frame: drops touches that ended last frame, applies queued events.
+  void BeginFrame();
+  bool anyFingerDown() const;
+
+ private:
+  struct Raw {
+    enum Kind { Down, Move, Up, KeyPress } kind;
+    int fingerId;
+    vec2 pixel;
+    Key key;
+  };
+  struct Finger {
+    Touch touch;
+    bool claimedByUi = false;
+    bool moved = false;
+  };
+  std::vector<Raw> queue_;
+  std::vector<Finger> fingers_;
+  std::vector<Touch> touches_;
+  std::vector<PointerEvent> pointerEvents_;
+  bool keysDown_[static_cast<int>(Key::Count)] = {};
+};
+
+}  // namespace core

@@ -1,0 +1,53 @@
+#pragma once
+// Key-value preference store: integers and floats by string key, kept apart
+// (an int and a float under the same key are two values). Absent keys read 0.
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace core {
+
+class PrefStore {
+ public:
+  virtual ~PrefStore() = default;
+  virtual int GetInt(std::string_view key) = 0;
+  virtual float GetFloat(std::string_view key) = 0;
+  // A write is durable when the call returns (for a persistent store); a false
+  // result means it could not be kept, and the value lives in memory only.
+  virtual bool SetInt(std::string_view key, int value) = 0;
+  virtual bool SetFloat(std::string_view key, float value) = 0;
+  virtual bool persistent() const = 0;
+};
+
+class MemoryPrefStore : public PrefStore {
+ public:
+  int GetInt(std::string_view key) override;
+  float GetFloat(std::string_view key) override;
+  bool SetInt(std::string_view key, int value) override;
+  bool SetFloat(std::string_view key, float value) override;
+  bool persistent() const override { return false; }
+
+ private:
+  std::map<std::string, int, std::less<>> ints_;
+  std::map<std::string, float, std::less<>> floats_;
+};
+
+struct OpenedPrefStore {
+  std::unique_ptr<PrefStore> store;
+  // What happened on the way, for the log: a file moved aside, a fallback to memory.
+  std::vector<std::string> messages;
+};
+
+// Opens (creating if needed) the SQLite store at path. A corrupt or non-database
+// file is moved aside and a fresh store made; an unusable location falls back to
+// a memory store with a warning that records will not be kept.
+OpenedPrefStore OpenPrefStore(const std::filesystem::path& path);
+
+// Default location: $XDG_DATA_HOME/tessera/prefs.sqlite (~/.local/share/tessera/).
+std::filesystem::path DefaultPrefsPath();
+
+}  // namespace core

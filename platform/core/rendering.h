@@ -1,0 +1,30 @@
+#pragma once
+// What a backend needs to draw an object: a mesh by name and its materials.
+// Headless runs keep these as plain data; the desktop backend draws them.
+
+#include <string>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/core/resources.h"
+
+namespace core {
+
+class MeshRenderer : public Component {
+ public:
+  std::string mesh;  // "tile", "block", "marker", "quad", ... (the backend knows them)
+  std::vector<const Material*> materials;
+  bool enabled = true;
+  unsigned layer = 1;  // bit tested against Camera::cullingMask
+};
+
+// Sunlight plus ambient, one per scene.
+class DirectionalLight : public Component {
+ public:
+  vec3 color{1.0f};
+  float intensity = 1.0f;
+  vec3 ambient{0.35f};
+};
+
+}  // namespace core
