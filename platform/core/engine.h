@@ -84,6 +84,8 @@ class Engine {
     return found;
   }
 
+  const std::vector<Canvas*>& canvases() const { return canvases_; }
+
   // --- scenes
   void RegisterScene(std::string name, SceneBuilder builder);
   bool HasScene(std::string_view name) const;
@@ -119,6 +121,7 @@ class Engine {
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // creation order
+  std::vector<Canvas*> canvases_;
   struct DelayedDestroy {
     GameObject* object;
     float due;

@@ -44,8 +44,10 @@ class UiRect : public Component {
   vec4 ScreenRect() const;
   bool Contains(vec2 pixel) const;
 
+ // Places the rect in its parent's rectangle (pixels); called by Canvas::Layout.
+  void Layout(vec2 parentSize, vec2 parentPivot, float scale);
+
  private:
-  friend class Canvas;
   vec2 size_{0.0f};
   vec2 layoutLocal_{0.0f};
   bool laidOut_ = false;
@@ -105,6 +107,8 @@ class UiSystem {
   bool PointerDown(int pointerId, vec2 pixel);
   void PointerUp(int pointerId, vec2 pixel);
   void LayoutAll(vec2 screen);
+  // Drops presses on objects about to be removed.
+  void ForgetDestroyed();
 
  private:
   Engine& engine_;

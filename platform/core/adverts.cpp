@@ -1,0 +1,169 @@
+#include "platform/core/adverts.h"
+
+#include <vector>
+
+namespace core {
+
+AdRequestBuilder& AdRequestBuilder::AddTestDevice(std::string id) {
+  request_.testDevices.push_back(std::move(id));
+  return *this;
+}
+AdRequestBuilder& AdRequestBuilder::AddKeyword(std::string keyword) {
+  request_.keywords.push_back(std::move(keyword));
+  return *this;
+}
+AdRequestBuilder& AdRequestBuilder::SetGender(AdGender gender) {
+  request_.gender = gender;
+  return *this;
+}
+AdRequestBuilder& AdRequestBuilder::SetBirthday(int year, int month, int day) {
+  request_.birthYear = year;
+  request_.birthMonth = month;
+  request_.birthDay = day;
+  return *this;
+}
+AdRequestBuilder& AdRequestBuilder::TagForChildDirectedTreatment(bool childDirected) {
+  request_.childDirectedSet = true;
+  request_.childDirected = childDirected;
+  return *this;
+}
+AdRequestBuilder& AdRequestBuilder::AddExtra(std::string key, std::string value) {
+  request_.extras.emplace_back(std::move(key), std::move(value));
+  return *this;
+}
+
+namespace {
+
+// Shared by the banner and the interstitial: a load that completes after a delay.
+struct LocalAdState {
+  std::string unitId;
+  AdEvents events;
+  float loadCountdown = -1;  // running while >= 0
+  bool loaded = false;
+  bool destroyed = false;
+  bool visible = false;
+};
+
+class LocalAdService;
+
+class LocalBanner : public BannerAd {
+ public:
+  LocalBanner(LocalAdService& service, std::shared_ptr<LocalAdState> state) : service_(service), state_(std::move(state)) {}
+  ~LocalBanner() override;
+  void SetEvents(AdEvents events) override { state_->events = std::move(events); }
+  void Load(const AdRequest& request) override;
+  void Show() override { state_->visible = !state_->destroyed; }
+  void Hide() override { state_->visible = false; }
+  void Destroy() override {
+    state_->destroyed = true;
+    state_->visible = false;
+  }
+
+ private:
+  LocalAdService& service_;
+  std::shared_ptr<LocalAdState> state_;
+};
+
+class LocalInterstitial : public InterstitialAd {
+ public:
+  LocalInterstitial(LocalAdService& service, std::shared_ptr<LocalAdState> state)
+      : service_(service), state_(std::move(state)) {}
+  ~LocalInterstitial() override;
+  void SetEvents(AdEvents events) override { state_->events = std::move(events); }
+  void Load(const AdRequest& request) override;
+  bool IsLoaded() const override { return state_->loaded && !state_->destroyed; }
+  void Show() override;
+  void Destroy() override {
+    state_->destroyed = true;
+    state_->visible = false;
+  }
+
+ private:
+  LocalAdService& service_;
+  std::shared_ptr<LocalAdState> state_;
+};
+
+class LocalAdService : public AdService {
+ public:
+  explicit LocalAdService(float loadDelay) : loadDelay_(loadDelay) {}
+
+  void SetAppPauseOnBackground(bool) override {}
+  void Initialize(const std::string& appId) override { initialized_ = !appId.empty(); }
+
+  std::unique_ptr<BannerAd> CreateBanner(const std::string& adUnitId, AdPosition) override {
+    auto state = Track(adUnitId);
+    banner_ = state;
+    return std::make_unique<LocalBanner>(*this, state);
+  }
+  std::unique_ptr<InterstitialAd> CreateInterstitial(const std::string& adUnitId) override {
+    auto state = Track(adUnitId);
+    interstitial_ = state;
+    return std::make_unique<LocalInterstitial>(*this, state);
+  }
+
+  void StartLoad(LocalAdState& state) { state.loadCountdown = loadDelay_; }
+
+  void Update(float dt) override {
+    // Copy: a handler may create new adverts.
+    auto states = states_;
+    for (auto& weak : states) {
+      auto state = weak.lock();
+      if (!state || state->destroyed || state->loadCountdown < 0) continue;
+      state->loadCountdown -= dt;
+      if (state->loadCountdown >= 0) continue;
+      state->loadCountdown = -1;
+      if (state->unitId.empty() || !initialized_) {
+        if (state->events.failedToLoad) state->events.failedToLoad(state->unitId.empty() ? "No ad unit id configured" : "Advertising is not initialised");
+      } else {
+        state->loaded = true;
+        if (state->events.loaded) state->events.loaded();
+      }
+    }
+    std::erase_if(states_, [](const std::weak_ptr<LocalAdState>& w) { return w.expired(); });
+  }
+
+  bool bannerVisible() const override {
+    auto state = banner_.lock();
+    return state && state->visible && state->loaded && !state->destroyed;
+  }
+  bool interstitialShowing() const override {
+    auto state = interstitial_.lock();
+    return state && state->visible && !state->destroyed;
+  }
+  void CloseInterstitial() override {
+    auto state = interstitial_.lock();
+    if (!state || !state->visible) return;
+    state->visible = false;
+    if (state->events.closed) state->events.closed();
+  }
+
+ private:
+  std::shared_ptr<LocalAdState> Track(const std::string& unitId) {
+    auto state = std::make_shared<LocalAdState>();
+    state->unitId = unitId;
+    states_.push_back(state);
+    return state;
+  }
+
+  float loadDelay_;
+  bool initialized_ = false;
+  std::vector<std::weak_ptr<LocalAdState>> states_;
+  std::weak_ptr<LocalAdState> banner_;
+  std::weak_ptr<LocalAdState> interstitial_;
+};
+
+LocalBanner::~LocalBanner() = default;
+void LocalBanner::Load(const AdRequest&) { service_.StartLoad(*state_); }
+LocalInterstitial::~LocalInterstitial() = default;
+void LocalInterstitial::Load(const AdRequest&) { service_.StartLoad(*state_); }
+void LocalInterstitial::Show() {
+  if (!IsLoaded()) return;
+  state_->visible = true;
+  if (state_->events.opening) state_->events.opening();
+}
+
+}  // namespace
+
+std::unique_ptr<AdService> MakeLocalAdService(float loadDelay) { return std::make_unique<LocalAdService>(loadDelay); }
+
+}  // namespace core

@@ -1,0 +1,199 @@
+#include "platform/core/engine.h"
+
+#include <algorithm>
+
+#include "platform/core/adverts.h"
+
+namespace core {
+
+Engine::Engine(Backend& backend)
+    : backend_(backend), resources_(log_), ui_(*this), prefs_(std::make_unique<MemoryPrefStore>()) {}
+
+Engine::~Engine() {
+  // Components may reach other objects in OnDestroy; keep everything alive until all ran.
+  for (auto& object : objects_)
+    for (auto& c : object->components_)
+      if (!c->destroyed_) {
+        c->destroyed_ = true;
+        c->OnDestroy();
+      }
+}
+
+void Engine::SetAdverts(std::unique_ptr<AdService> adverts) { adverts_ = std::move(adverts); }
+
+GameObject& Engine::CreateObject(std::string name, GameObject* parent) {
+  objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+  GameObject& object = *objects_.back();
+  if (parent) object.SetParent(parent, false);
+  return object;
+}
+
+GameObject* Engine::Instantiate(std::string_view templatePath, vec3 position, quat rotation) {
+  const TemplateBuilder* builder = resources_.FindTemplate(templatePath);
+  if (!builder) return nullptr;
+  GameObject& root = CreateObject(std::string(templatePath.substr(templatePath.rfind('/') + 1)));
+  root.transform().SetPosition(position);
+  root.transform().SetRotation(rotation);
+  (*builder)(root);
+  return &root;
+}
+
+void Engine::MarkDestroyed(GameObject* object) {
+  if (object->destroyed_) return;
+  object->destroyed_ = true;
+  anyDestroyed_ = true;
+  for (GameObject* child : object->children_) MarkDestroyed(child);
+}
+
+void Engine::Destroy(GameObject* object) {
+  if (object) MarkDestroyed(object);
+}
+
+void Engine::Destroy(GameObject* object, float delaySeconds) {
+  if (!object) return;
+  if (delaySeconds <= 0) return Destroy(object);
+  delayedDestroys_.push_back({object, time_ + delaySeconds});
+}
+
+void Engine::KeepAcrossLoads(GameObject* object) {
+  if (!object) return;
+  // Only whole trees survive: the root of the object's tree is kept.
+  while (object->parent_) object = object->parent_;
+  object->keepAcrossLoads_ = true;
+}
+
+GameObject* Engine::Find(std::string_view nameOrPath) const {
+  if (nameOrPath.empty()) return nullptr;
+  const auto slash = nameOrPath.find('/');
+  if (slash == std::string_view::npos) {
+    for (const auto& object : objects_)
+      if (!object->destroyed_ && object->name_ == nameOrPath) return object.get();
+    return nullptr;
+  }
+  const std::string_view rootName = nameOrPath.substr(0, slash);
+  for (const auto& object : objects_) {
+    if (object->destroyed_ || object->parent_ || object->name_ != rootName) continue;
+    if (GameObject* found = object->FindChild(nameOrPath.substr(slash + 1))) return found;
+  }
+  return nullptr;
+}
+
+std::vector<GameObject*> Engine::Objects() const {
+  std::vector<GameObject*> live;
+  live.reserve(objects_.size());
+  for (const auto& object : objects_)
+    if (!object->destroyed_) live.push_back(object.get());
+  return live;
+}
+
+void Engine::RegisterComponent(Component* component) {
+  components_.push_back(component);
+  if (auto* canvas = dynamic_cast<Canvas*>(component)) canvases_.push_back(canvas);
+}
+
+void Engine::RegisterScene(std::string name, SceneBuilder builder) { scenes_[std::move(name)] = std::move(builder); }
+
+bool Engine::HasScene(std::string_view name) const { return scenes_.find(name) != scenes_.end(); }
+
+void Engine::LoadScene(std::string name) {
+  pendingScene_ = std::move(name);
+  scenePending_ = true;
+  if (!inFrame_) LoadPendingScene();
+}
+
+void Engine::LoadPendingScene() {
+  if (!scenePending_) return;
+  scenePending_ = false;
+  const std::string name = std::move(pendingScene_);
+  auto it = scenes_.find(name);
+  if (it == scenes_.end()) {
+    log_.Write("Scene not found: " + name);
+    if (onMissingScene) onMissingScene(name);
+    return;
+  }
+  for (const auto& object : objects_)
+    if (!object->keepAcrossLoads_ && !object->parent_) MarkDestroyed(object.get());
+  RemoveDestroyed();
+  sceneName_ = name;
+  it->second(*this);
+}
+
+void Engine::RemoveDestroyed() {
+  if (!anyDestroyed_) return;
+  anyDestroyed_ = false;
+  // OnDestroy first for every doomed component, while all objects still exist.
+  for (const auto& object : objects_) {
+    if (!object->destroyed_) continue;
+    for (auto& c : object->components_)
+      if (!c->destroyed_) {
+        c->destroyed_ = true;
+        c->OnDestroy();
+      }
+  }
+  ui_.ForgetDestroyed();
+  std::erase_if(components_, [](Component* c) { return c->destroyed_ || c->owner_->destroyed_; });
+  std::erase_if(canvases_, [](Canvas* c) { return c->gameObject().destroyed(); });
+  std::erase_if(delayedDestroys_, [](const DelayedDestroy& d) { return d.object->destroyed_; });
+  for (const auto& object : objects_)
+    if (object->destroyed_ && object->parent_ && !object->parent_->destroyed_) object->parent_->DetachChild(object.get());
+  std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
+}
+
+void Engine::RouteUiPointers() {
+  for (const auto& event : input_.pointerEvents()) {
+    if (event.down) {
+      if (ui_.PointerDown(event.fingerId, event.position)) input_.ClaimForUi(event.fingerId);
+    } else {
+      ui_.PointerUp(event.fingerId, event.position);
+    }
+  }
+}
+
+void Engine::Step(float dt) {
+  inFrame_ = true;
+  deltaTime_ = dt;
+  time_ += dt;
+  ++frameCount_;
+
+  input_.BeginFrame();
+  // Widgets added since the last frame get their place before anything reads it.
+  ui_.LayoutAll(screenSize());
+  RouteUiPointers();
+
+  // Components added since the last frame start now; ones added during this
+  // frame wait for the next.
+  const std::size_t count = components_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* c = components_[i];
+    if (!c->started_ && c->live()) {
+      c->started_ = true;
+      c->OnStart();
+    }
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* c = components_[i];
+    if (c->started_ && c->live()) c->OnFrame();
+  }
+  const std::size_t guiCount = components_.size();
+  for (std::size_t i = 0; i < guiCount; ++i) {
+    Component* c = components_[i];
+    if (c->started_ && c->live()) c->OnGui();
+  }
+
+  for (std::size_t i = 0; i < delayedDestroys_.size();) {
+    if (delayedDestroys_[i].due <= time_ + 1e-6f) {
+      GameObject* object = delayedDestroys_[i].object;
+      delayedDestroys_.erase(delayedDestroys_.begin() + static_cast<std::ptrdiff_t>(i));
+      MarkDestroyed(object);
+    } else {
+      ++i;
+    }
+  }
+  RemoveDestroyed();
+  inFrame_ = false;
+  LoadPendingScene();
+  if (adverts_) adverts_->Update(dt);
+  backend_.Render(*this);
+}
+
+}  // namespace core
