@@ -26,7 +26,8 @@ struct StringHash {
 
 class MessageTable {
  public:
-  using Thunk = void (*)(Component&, const MessageArg&, const void* method);
+  // Returns false when the argument does not fit the method (the call is dropped).
+  using Thunk = bool (*)(Component&, const MessageArg&, const void* method);
 
   struct Handler {
     Thunk thunk = nullptr;
@@ -61,19 +62,26 @@ class MessageTable {
     }
     // An argument the method cannot take drops the call; a method without
     // parameters ignores whatever was sent; an int widens to a float.
-    static void CallNone(Component& c, const MessageArg&, const void* m) {
+    static bool CallNone(Component& c, const MessageArg&, const void* m) {
       (static_cast<T&>(c).*Load<void (T::*)()>(m))();
+      return true;
     }
-    static void CallInt(Component& c, const MessageArg& a, const void* m) {
-      if (auto* v = std::get_if<int>(&a)) (static_cast<T&>(c).*Load<void (T::*)(int)>(m))(*v);
+    static bool CallInt(Component& c, const MessageArg& a, const void* m) {
+      auto* v = std::get_if<int>(&a);
+      if (v) (static_cast<T&>(c).*Load<void (T::*)(int)>(m))(*v);
+      return v != nullptr;
     }
-    static void CallFloat(Component& c, const MessageArg& a, const void* m) {
+    static bool CallFloat(Component& c, const MessageArg& a, const void* m) {
       auto f = Load<void (T::*)(float)>(m);
       if (auto* v = std::get_if<float>(&a)) (static_cast<T&>(c).*f)(*v);
       else if (auto* i = std::get_if<int>(&a)) (static_cast<T&>(c).*f)(static_cast<float>(*i));
+      else return false;
+      return true;
     }
-    static void CallString(Component& c, const MessageArg& a, const void* m) {
-      if (auto* v = std::get_if<std::string_view>(&a)) (static_cast<T&>(c).*Load<void (T::*)(std::string_view)>(m))(*v);
+    static bool CallString(Component& c, const MessageArg& a, const void* m) {
+      auto* v = std::get_if<std::string_view>(&a);
+      if (v) (static_cast<T&>(c).*Load<void (T::*)(std::string_view)>(m))(*v);
+      return v != nullptr;
     }
   };
 
@@ -90,9 +98,7 @@ class MessageTable {
   }
   bool Invoke(Component& target, std::string_view name, const MessageArg& arg) const {
     const Handler* h = Find(name);
-    if (!h) return false;
-    h->thunk(target, arg, h->method);
-    return true;
+    return h && h->thunk(target, arg, h->method);
   }
 
  private:

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/core/prefs.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class PrefsFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("tessera-prefs-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(dir_, ec);
+  }
+  fs::path dir_;
+};
+
+// The same contract for both stores.
+void ExpectStoreContract(core::PrefStore& store) {
+  EXPECT_EQ(store.GetInt("RecordCountA_0"), 0);
+  EXPECT_EQ(store.GetFloat("RecordTimeA_0"), 0.0f);
+  EXPECT_TRUE(store.SetInt("SelStyle", 3));
+  EXPECT_TRUE(store.SetFloat("SelStyle", 2.5f));
+  EXPECT_EQ(store.GetInt("SelStyle"), 3) << "an int and a float under one key are kept apart";
+  EXPECT_EQ(store.GetFloat("SelStyle"), 2.5f);
+  EXPECT_TRUE(store.SetInt("SelStyle", -7));
+  EXPECT_EQ(store.GetInt("SelStyle"), -7);
+}
+
+TEST_F(PrefsFile, MemoryAndSqliteStoresKeepTheSameContract) {
+  core::MemoryPrefStore memory;
+  ExpectStoreContract(memory);
+  auto opened = core::OpenPrefStore(dir_ / "prefs.sqlite");
+  ASSERT_TRUE(opened.store->persistent());
+  EXPECT_TRUE(opened.messages.empty());
+  ExpectStoreContract(*opened.store);
+}
+
+TEST_F(PrefsFile, ValuesSurviveClosingAndReopening) {
+  const fs::path path = dir_ / "nested" / "prefs.sqlite";
+  {
+    auto opened = core::OpenPrefStore(path);
+    opened.store->SetFloat("RecordTimeB_12", 37.25f);
+    opened.store->SetInt("RunMaxLevelB", 13);
+  }
+  auto reopened = core::OpenPrefStore(path);
+  EXPECT_EQ(reopened.store->GetFloat("RecordTimeB_12"), 37.25f);
+  EXPECT_EQ(reopened.store->GetInt("RunMaxLevelB"), 13);
+  EXPECT_EQ(reopened.store->GetInt("RecordTimeB_12"), 0);
+}
+
+TEST_F(PrefsFile, WriteIsCommittedBeforeTheCallReturns) {
+  const fs::path path = dir_ / "prefs.sqlite";
+  auto opened = core::OpenPrefStore(path);
+  opened.store->SetInt("RecordCountA_4", 2);
+  // A second connection sees it while the first is still open.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* s = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT value FROM int_prefs WHERE key='RecordCountA_4'", -1, &s, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(s, 0), 2);
+  sqlite3_finalize(s);
+  sqlite3_close(db);
+}
+
+TEST_F(PrefsFile, CorruptFileIsMovedAsideAndAFreshStoreUsed) {
+  const fs::path path = dir_ / "prefs.sqlite";
+  {
+    std::ofstream junk(path, std::ios::binary);
+    junk << "this is not a database, just some bytes that were left here" << std::string(4096, 'x');
+  }
+  auto opened = core::OpenPrefStore(path);
+  ASSERT_TRUE(opened.store->persistent());
+  ASSERT_EQ(opened.messages.size(), 1u);
+  EXPECT_NE(opened.messages[0].find("moved it aside to " + path.string() + ".corrupt-"), std::string::npos)
+      << opened.messages[0];
+  int asideFiles = 0;
+  for (const auto& entry : fs::directory_iterator(dir_))
+    if (entry.path().filename().string().starts_with("prefs.sqlite.corrupt-")) {
+      ++asideFiles;
+      EXPECT_GT(fs::file_size(entry.path()), 4000u) << "the old bytes are kept";
+    }
+  EXPECT_EQ(asideFiles, 1);
+  EXPECT_EQ(opened.store->GetInt("SelStyle"), 0);
+  EXPECT_TRUE(opened.store->SetInt("SelStyle", 1));
+}
+
+TEST_F(PrefsFile, UnwritableLocationFallsBackToMemoryWithAWarning) {
+  if (::geteuid() == 0) {
+    // Root ignores permission bits; a path under a regular file is unusable for anyone.
+    std::ofstream(dir_ / "file") << "x";
+    auto opened = core::OpenPrefStore(dir_ / "file" / "prefs.sqlite");
+    EXPECT_FALSE(opened.store->persistent());
+    ASSERT_EQ(opened.messages.size(), 1u);
+    EXPECT_NE(opened.messages[0].find("records will not be kept"), std::string::npos);
+    EXPECT_TRUE(opened.store->SetInt("SelStyle", 2));
+    EXPECT_EQ(opened.store->GetInt("SelStyle"), 2) << "the run goes on with values in memory";
+    return;
+  }
+  fs::create_directories(dir_ / "locked");
+  fs::permissions(dir_ / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+  auto opened = core::OpenPrefStore(dir_ / "locked" / "prefs.sqlite");
+  EXPECT_FALSE(opened.store->persistent());
+  ASSERT_EQ(opened.messages.size(), 1u);
+  EXPECT_NE(opened.messages[0].find("records will not be kept"), std::string::npos);
+}
+
+TEST_F(PrefsFile, DirectoryInTheWayIsUnusable) {
+  fs::create_directories(dir_ / "prefs.sqlite");
+  auto opened = core::OpenPrefStore(dir_ / "prefs.sqlite");
+  EXPECT_FALSE(opened.store->persistent());
+  EXPECT_TRUE(fs::is_directory(dir_ / "prefs.sqlite")) << "nothing is moved or deleted";
+}
+
+}  // namespace

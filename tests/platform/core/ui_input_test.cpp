@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/engine.h"
+#include "platform/core/particles.h"
+#include "platform/core/ui.h"
+#include "tests/support/headless.h"
+
+namespace {
+
+using core::vec2;
+using core::vec4;
+using testing_support::Headless;
+
+class Screen : public core::Component {
+ public:
+  void OnButtonHint() { ++hints; }
+  void OnFrame() override { touchesSeen += engine().input().touchCount(); }
+  int hints = 0;
+  int touchesSeen = 0;
+  TESSERA_MESSAGES(Screen, {"OnButtonHint", &Screen::OnButtonHint})
+};
+
+struct UiFixture {
+  Headless h{{1080, 1920}};
+  core::GameObject* canvas;
+  core::GameObject* button;
+  Screen* screen;
+  UiFixture() {
+    auto& e = h.engine();
+    auto& root = e.CreateObject("MenuPanel");
+    screen = &root.AddComponent<Screen>();
+    canvas = &e.CreateObject("Canvas", &root);
+    canvas->AddComponent<core::Canvas>().referenceResolution = {1080, 1920};
+    button = &e.CreateObject("PbHint", canvas);
+    auto& rect = button->AddComponent<core::UiRect>();
+    rect.anchorMin = rect.anchorMax = {1, 1};  // top right corner
+    rect.pivot = {1, 1};
+    rect.anchoredPosition = {-20, -20};
+    rect.sizeDelta = {200, 100};
+    button->AddComponent<core::UiImage>();
+    button->AddComponent<core::UiButton>().onClick = {&root, "OnButtonHint", std::nullopt};
+  }
+};
+
+TEST(Ui, AnchorsPlaceWidgetsAndOffsetsSurviveRelayout) {
+  UiFixture f;
+  f.h.Step();
+  auto* rect = f.button->GetComponent<core::UiRect>();
+  EXPECT_EQ(rect->ScreenRect(), vec4(860, 1800, 200, 100));
+  // Code lowers the widget by 30 px; a resize keeps that offset.
+  f.button->transform().SetPosition(f.button->transform().position() + core::vec3(0, -30, 0));
+  f.h.backend().SetScreenSize({2160, 3840});
+  f.h.Step();
+  EXPECT_FLOAT_EQ(f.canvas->GetComponent<core::Canvas>()->scaleFactor(), 2.0f);
+  EXPECT_EQ(rect->ScreenRect(), vec4(2160 - 40 - 400, 3840 - 40 - 200 - 30, 400, 200));
+}
+
+TEST(Ui, PressOnAButtonBelongsToTheUiAndReleaseOverItClicks) {
+  UiFixture f;
+  f.h.Step();
+  f.h.Tap({960, 1850});
+  EXPECT_EQ(f.screen->hints, 1);
+  EXPECT_EQ(f.screen->touchesSeen, 0) << "the game never sees a press that landed on the UI";
+
+  // Press on the button, slide off, release: no click.
+  f.h.Touch(0, {960, 1850});
+  f.h.Step();
+  EXPECT_TRUE(f.button->GetComponent<core::UiButton>()->pressed());
+  f.h.Move(0, {300, 300});
+  f.h.Step();
+  f.h.Lift(0);
+  f.h.Step();
+  EXPECT_EQ(f.screen->hints, 1);
+  EXPECT_FALSE(f.button->GetComponent<core::UiButton>()->pressed());
+
+  // Not interactable: the press goes to the game.
+  f.button->GetComponent<core::UiButton>()->interactable = false;
+  f.h.Tap({960, 1850});
+  EXPECT_EQ(f.screen->hints, 1);
+  EXPECT_EQ(f.screen->touchesSeen, 2);
+
+  // A hidden panel takes no presses either.
+  f.button->GetComponent<core::UiButton>()->interactable = true;
+  f.canvas->SetActive(false);
+  f.h.Tap({960, 1850});
+  EXPECT_EQ(f.screen->hints, 1);
+}
+
+TEST(Input, TouchPhasesAndAPressReleasedWithinOneFrame) {
+  Headless h;
+  auto& in = h.engine().input();
+  in.FingerDown(0, {10, 10});
+  in.FingerUp(0);  // both before the frame: the press is still seen first
+  in.BeginFrame();
+  ASSERT_EQ(in.touchCount(), 1);
+  EXPECT_EQ(in.GetTouch(0).phase, core::TouchPhase::Began);
+  in.BeginFrame();
+  ASSERT_EQ(in.touchCount(), 1);
+  EXPECT_EQ(in.GetTouch(0).phase, core::TouchPhase::Ended);
+  in.BeginFrame();
+  EXPECT_EQ(in.touchCount(), 0);
+
+  in.FingerDown(1, {0, 0});
+  in.BeginFrame();
+  in.FingerMove(1, {5, 3});
+  in.FingerMove(1, {7, 4});
+  in.KeyDown(core::Key::PageDown);
+  in.BeginFrame();
+  EXPECT_EQ(in.GetTouch(0).phase, core::TouchPhase::Moved);
+  EXPECT_EQ(in.GetTouch(0).deltaPosition, vec2(7, 4));
+  EXPECT_TRUE(in.GetKeyDown(core::Key::PageDown));
+  in.BeginFrame();
+  EXPECT_EQ(in.GetTouch(0).phase, core::TouchPhase::Stationary);
+  EXPECT_FALSE(in.GetKeyDown(core::Key::PageDown)) << "a key is down for one frame";
+}
+
+TEST(Particles, BurstLivesForItsLifetimeThenIsGone) {
+  Headless h;
+  auto& o = h.engine().CreateObject("Burst");
+  auto& ps = o.AddComponent<core::ParticleSystem>();
+  ps.startLifetime = 0.5f;
+  ps.duration = 0.1f;
+  ps.burstCount = 30;
+  ps.sortingLayerName = "Effects";
+  ps.sortingOrder = 3;
+  h.Step();
+  EXPECT_EQ(ps.particles().size(), 30u);
+  h.StepSeconds(0.55f);
+  EXPECT_TRUE(ps.particles().empty());
+  EXPECT_FALSE(ps.alive());
+}
+
+}  // namespace
