@@ -1,0 +1,123 @@
+#include "shell/app.h"
+
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <random>
+
+#include "board/levels/level_catalogue.h"
+#include "platform/core/adverts.h"
+#include "platform/core/engine.h"
+#include "platform/core/frame_loop.h"
+#include "platform/core/language.h"
+#include "platform/core/prefs.h"
+#include "platform/core/script.h"
+#include "platform/core/statics.h"
+#include "shell/demo_scene.h"
+
+#ifdef TESSERA_HAVE_DESKTOP
+#include "platform/desktop/desktop_backend.h"
+#endif
+
+namespace shell {
+
+namespace {
+
+struct LogTarget {
+  std::ofstream file;
+  bool Open(const std::string& path) {
+    if (path.empty()) return true;
+    file.open(path, std::ios::app);
+    return static_cast<bool>(file);
+  }
+  void Attach(core::Log& log) {
+    if (file.is_open()) {
+      log.AddSink([this](std::string_view line) { file << line << '\n' << std::flush; });
+    } else {
+      log.AddSink([](std::string_view line) { std::cerr << line << '\n'; });
+    }
+  }
+};
+
+std::unique_ptr<core::Backend> MakeBackend(const Options& options, std::string& error) {
+  const core::vec2 size{static_cast<float>(options.width), static_cast<float>(options.height)};
+  if (options.headless) return std::make_unique<core::NullBackend>(size);
+#ifdef TESSERA_HAVE_DESKTOP
+  desktop::DesktopOptions desktopOptions;
+  desktopOptions.width = options.width;
+  desktopOptions.height = options.height;
+  desktopOptions.fullscreen = options.fullscreen;
+  desktopOptions.vsync = options.benchFrames == 0;
+  return desktop::DesktopBackend::Create(desktopOptions, error);
+#else
+  error = "this build has no window; run with --headless";
+  return nullptr;
+#endif
+}
+
+}  // namespace
+
+int RunApp(const Options& options) {
+  if (options.dumpLayouts) {
+    tessera::levels::DumpLayouts(std::cout);
+    return 0;
+  }
+
+  core::ScriptParseResult script;
+  if (!options.script.empty()) {
+    script = core::LoadScript(options.script);
+    if (!script.ok()) {
+      std::cerr << "tessera: error: " << script.error << '\n';
+      return 2;
+    }
+  }
+
+  LogTarget logTarget;
+  if (!logTarget.Open(options.log)) {
+    std::cerr << "tessera: error: cannot write the log file " << options.log << '\n';
+    return 2;
+  }
+
+  std::string error;
+  std::unique_ptr<core::Backend> backend = MakeBackend(options, error);
+  if (!backend) {
+    std::cerr << "tessera: error: " << error << '\n';
+    return 1;
+  }
+
+  core::ResetAllStatics();
+  core::Engine engine(*backend);
+  logTarget.Attach(engine.log());
+  engine.random().Seed(options.seedGiven ? options.seed : std::random_device{}());
+  engine.SetLanguage(options.lang.empty() ? core::DeviceLanguage() : core::LanguageFromLocale(options.lang));
+
+  core::OpenedPrefStore prefs = core::OpenPrefStore(options.prefs.empty() ? core::DefaultPrefsPath() : std::filesystem::path(options.prefs));
+  for (const auto& message : prefs.messages) engine.log().Write(message);
+  engine.SetPrefs(std::move(prefs.store));
+  engine.SetAdverts(core::MakeLocalAdService());
+
+  RegisterDemoScene(engine);
+  engine.LoadScene(kDemoScene);
+
+  core::ScriptPlayer player(script.steps);
+  core::FrameLoopOptions loop;
+  loop.fixedStep = options.headless || options.benchFrames > 0;
+  loop.maxFrames = options.benchFrames > 0 ? options.benchFrames : options.frames;
+  loop.screenshotAtEnd = options.screenshot;
+  if (!options.script.empty()) loop.script = &player;
+  // Without a window there is nobody to close it: a headless run with neither a
+  // frame count nor a script stops after one frame.
+  if (options.headless && loop.maxFrames < 0 && options.script.empty()) loop.maxFrames = 1;
+  if (!options.script.empty() && loop.maxFrames < 0 && options.headless)
+    loop.afterFrame = [&player](core::Engine&) { return !player.finished(); };
+
+  const core::FrameLoopResult ran = core::RunFrameLoop(engine, loop);
+  for (const auto& problem : ran.problems) std::cerr << "tessera: " << problem << '\n';
+  if (options.benchFrames > 0) {
+    const double fps = ran.seconds > 0 ? static_cast<double>(ran.frames) / ran.seconds : 0.0;
+    std::cout << ran.frames << " frames, " << static_cast<long>(fps + 0.5) << " fps" << std::endl;
+  }
+  return ran.problems.empty() ? 0 : 1;
+}
+
+}  // namespace shell

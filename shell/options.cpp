@@ -1,0 +1,63 @@
+#include "shell/options.h"
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+#include <regex>
+
+namespace shell {
+
+namespace {
+
+// "1280x720" -> width and height, each 64 to 16384.
+std::string ParseSize(const std::string& text, Options& options) {
+  static const std::regex pattern(R"((\d{1,5})x(\d{1,5}))");
+  std::smatch m;
+  if (!std::regex_match(text, m, pattern)) return "--size takes WIDTHxHEIGHT, e.g. 1280x720; got \"" + text + "\"";
+  const int w = std::stoi(m[1]);
+  const int h = std::stoi(m[2]);
+  if (w < 64 || h < 64 || w > 16384 || h > 16384) return "--size must be 64 to 16384 pixels each way; got " + text;
+  options.width = w;
+  options.height = h;
+  return "";
+}
+
+}  // namespace
+
+ParseResult ParseOptions(int argc, char** argv) {
+  ParseResult result;
+  Options& o = result.options;
+  CLI::App app{"Tessera: a 3D tile-matching solitaire.", "tessera"};
+  app.set_help_flag("-h,--help", "Show this help and exit");
+  std::string size;
+  app.add_flag("--headless", o.headless, "No window; fixed time step of 1/60 s");
+  app.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::Range(1L, 100000000L));
+  app.add_option("--script", o.script, "Play scripted input from FILE (see docs/scripts.md)");
+  app.add_option("--seed", o.seed, "Seed of the random source");
+  app.add_option("--prefs", o.prefs, "Preference store file (default $XDG_DATA_HOME/tessera/prefs.sqlite)");
+  app.add_option("--size", size, "Window or screen size, WIDTHxHEIGHT (default 1280x720)");
+  app.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen (F11 toggles)");
+  app.add_option("--lang", o.lang, "Interface language, e.g. English or Chinese (default: from the locale)");
+  app.add_option("--log", o.log, "Write the engine log to FILE instead of standard error");
+  app.add_option("--screenshot", o.screenshot, "Write a PNG of the window to FILE after the last frame");
+  app.add_option("--bench-frames", o.benchFrames, "Run N frames as fast as possible and print 'N frames, F fps'")
+      ->check(CLI::Range(1L, 10000000L));
+  app.add_flag("--dump-layouts", o.dumpLayouts, "Print every level layout, one per line, and exit");
+
+  try {
+    app.parse(argc, argv);
+    if (!size.empty()) {
+      if (std::string error = ParseSize(size, o); !error.empty()) throw CLI::ValidationError(error);
+    }
+    o.seedGiven = app.count("--seed") > 0;
+  } catch (const CLI::CallForHelp&) {
+    std::cout << app.help();
+    result.exitCode = 0;
+  } catch (const CLI::ParseError& e) {
+    std::cerr << "tessera: error: " << e.what() << "\nRun 'tessera --help' for the options.\n";
+    result.exitCode = 2;
+  }
+  return result;
+}
+
+}  // namespace shell

@@ -1,0 +1,36 @@
+#pragma once
+// The command line of the tessera binary.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace shell {
+
+struct Options {
+  bool headless = false;
+  long frames = -1;  // -1: run until quit
+  std::string script;
+  std::uint64_t seed = 0;
+  bool seedGiven = false;
+  std::string prefs;  // empty: the default location
+  int width = 1280;
+  int height = 720;
+  bool fullscreen = false;
+  std::string lang;  // empty: from the locale
+  std::string log;   // empty: standard error
+  std::string screenshot;
+  long benchFrames = 0;
+  bool dumpLayouts = false;
+};
+
+struct ParseResult {
+  Options options;
+  int exitCode = -1;  // >= 0: exit now with this status (help printed, or an error)
+};
+
+// Parses argv; prints help or "error: ... (see --help)" itself.
+ParseResult ParseOptions(int argc, char** argv);
+
+}  // namespace shell
