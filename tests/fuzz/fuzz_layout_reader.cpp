@@ -17,9 +17,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (column < 1 || row < 1 || layer < 0 || (mark != '#' && mark != '@')) std::abort();
     if (layer >= kMaxLayoutRead || column > kMaxLayoutRead || row > kMaxLayoutRead) std::abort();
   });
-  if (reported != (board.DefMaxZ > 0 || board.CardDefAmount > 0 ? board.CardDefAmount : 0)) std::abort();
+  if (reported != board.CardDefAmount) std::abort();
   if (board.DefMaxX < 1 || board.DefMaxY < 1 || board.DefMaxZ < 0) std::abort();
+  // Where the board read to 'z', the preview's last measures cannot exceed the board's largest.
   const LayoutExtents preview = ReadPreviewExtents(layout);
-  if (preview.CardDefAmount < board.CardDefAmount || preview.DefMaxX > board.DefMaxX && board.DefMaxZ > 0) std::abort();
+  const bool terminated =
+      layout.substr(0, static_cast<std::size_t>(kMaxLayoutRead)).find('z') != std::string_view::npos;
+  if (!terminated && (board != LayoutExtents{} || preview.DefMaxZ != 0)) std::abort();
+  if (terminated && (preview.DefMaxX > board.DefMaxX || preview.DefMaxY > board.DefMaxY)) std::abort();
   return 0;
 }
