@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Runs the binary the way a person or a tool would and checks status and output.
+set -uo pipefail
+TESSERA="$1"
+HERE="$2"
+WORK="$(mktemp -d)"
+trap 'rm -rf "$WORK"' EXIT
+failures=0
+passes=0
+
+expect() {  # expect NAME STATUS PATTERN -- command...
+  local name="$1" status="$2" pattern="$3"
+  shift 4
+  local out rc
+  out="$("$@" 2>&1)"
+  rc=$?
+  if [ "$rc" -ne "$status" ]; then
+    echo "FAIL $name: exit $rc, wanted $status"; echo "$out" | head -5; failures=$((failures + 1)); return
+  fi
+  if [ -n "$pattern" ] && ! grep -qE -- "$pattern" <<<"$out"; then
+    echo "FAIL $name: output lacks /$pattern/"; echo "$out" | head -5; failures=$((failures + 1)); return
+  fi
+  passes=$((passes + 1))
+}
+
+printf 'tap 1\n' >"$WORK/bad.txt"
+printf 'wait 2\nclick Nowhere/Button\n' >"$WORK/missing.txt"
+
+expect help 0 "--headless" -- "$TESSERA" --help
+expect ten-frames 0 "" -- "$TESSERA" --headless --frames 10 --prefs "$WORK/p.sqlite"
+expect unknown-option 2 "error: .*--bogus.*" -- "$TESSERA" --bogus
+expect bad-frames 2 "error: --frames" -- "$TESSERA" --headless --frames 0
+expect bad-size 2 "--size takes WIDTHxHEIGHT" -- "$TESSERA" --headless --size 12
+expect tiny-size 2 "64 to 16384" -- "$TESSERA" --headless --size 10x10
+expect bad-script-line 2 "bad.txt:1: expected \"tap X Y\"" -- "$TESSERA" --headless --script "$WORK/bad.txt"
+expect missing-script 2 "cannot open the script" -- "$TESSERA" --headless --script "$WORK/none.txt"
+expect missing-button 1 "no button at \"Nowhere/Button\"" -- "$TESSERA" --headless --script "$WORK/missing.txt" --prefs "$WORK/p.sqlite"
+expect unwritable-log 2 "cannot write the log file" -- "$TESSERA" --headless --log /nonexistent/dir/log.txt
+expect no-window-screenshot 1 "no window in a headless run" -- "$TESSERA" --headless --frames 2 --screenshot "$WORK/s.png" --prefs "$WORK/p.sqlite"
+
+# Corrupt store: moved aside, run goes on.
+head -c 5000 /dev/urandom >"$WORK/corrupt.sqlite"
+expect corrupt-prefs 0 "moved it aside to .*corrupt.sqlite.corrupt-" -- "$TESSERA" --headless --frames 2 --prefs "$WORK/corrupt.sqlite"
+
+# The dump: every level, nothing else.
+"$TESSERA" --dump-layouts >"$WORK/dump.txt" 2>/dev/null
+lines=$(wc -l <"$WORK/dump.txt")
+odd=$(grep -cvE '^(classic|challenge) [0-9]+ .*z$' "$WORK/dump.txt")
+if [ "$lines" -eq 550 ] && [ "$odd" -eq 0 ]; then passes=$((passes + 1)); else
+  echo "FAIL dump-layouts: $lines lines, $odd malformed"; failures=$((failures + 1)); fi
+
+echo "$passes passed, $failures failed"
+[ "$failures" -eq 0 ]
