@@ -14,6 +14,7 @@
 #include "platform/core/script.h"
 #include "platform/core/statics.h"
 #include "shell/demo_scene.h"
+#include "shell/settings.h"
 
 #ifdef TESSERA_HAVE_DESKTOP
 #include "platform/desktop/desktop_backend.h"
@@ -70,6 +71,13 @@ int RunApp(const Options& options) {
       std::cerr << "tessera: error: " << script.error << '\n';
       return 2;
     }
+  }
+
+  const SettingsResult settings =
+      LoadSettings(options.settings.empty() ? DefaultSettingsPath() : std::filesystem::path(options.settings));
+  if (!settings.error.empty()) {
+    std::cerr << "tessera: error: " << settings.error << '\n';
+    return 2;
   }
 
   LogTarget logTarget;

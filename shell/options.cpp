@@ -35,6 +35,7 @@ ParseResult ParseOptions(int argc, char** argv) {
   app.add_option("--script", o.script, "Play scripted input from FILE (see docs/scripts.md)");
   app.add_option("--seed", o.seed, "Seed of the random source");
   app.add_option("--prefs", o.prefs, "Preference store file (default $XDG_DATA_HOME/tessera/prefs.sqlite)");
+  app.add_option("--settings", o.settings, "Settings file (default $XDG_CONFIG_HOME/tessera/settings.toml)");
   app.add_option("--size", size, "Window or screen size, WIDTHxHEIGHT (default 1280x720)");
   app.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen (F11 toggles)");
   app.add_option("--lang", o.lang, "Interface language, e.g. English or Chinese (default: from the locale)");

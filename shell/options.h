@@ -15,6 +15,7 @@ struct Options {
   std::uint64_t seed = 0;
   bool seedGiven = false;
   std::string prefs;  // empty: the default location
+  std::string settings;  // empty: the default location
   int width = 1280;
   int height = 720;
   bool fullscreen = false;

@@ -38,6 +38,13 @@ expect missing-button 1 "no button at \"Nowhere/Button\"" -- "$TESSERA" --headle
 expect unwritable-log 2 "cannot write the log file" -- "$TESSERA" --headless --log /nonexistent/dir/log.txt
 expect no-window-screenshot 1 "no window in a headless run" -- "$TESSERA" --headless --frames 2 --screenshot "$WORK/s.png" --prefs "$WORK/p.sqlite"
 
+printf '[adverts]\napp_id = 42\n' >"$WORK/wrongtype.toml"
+printf '[adverts\napp_id = "x"\n' >"$WORK/broken.toml"
+printf '[adverts]\napp_id = "my-app"\n' >"$WORK/good.toml"
+expect settings-type 2 "wrongtype.toml:2:10: adverts.app_id must be a string" -- "$TESSERA" --headless --settings "$WORK/wrongtype.toml"
+expect settings-syntax 2 "broken.toml:1:" -- "$TESSERA" --headless --settings "$WORK/broken.toml"
+expect settings-good 0 "" -- "$TESSERA" --headless --frames 1 --settings "$WORK/good.toml" --prefs "$WORK/p.sqlite"
+
 # Corrupt store: moved aside, run goes on.
 head -c 5000 /dev/urandom >"$WORK/corrupt.sqlite"
 expect corrupt-prefs 0 "moved it aside to .*corrupt.sqlite.corrupt-" -- "$TESSERA" --headless --frames 2 --prefs "$WORK/corrupt.sqlite"

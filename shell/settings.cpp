@@ -1,0 +1,63 @@
+#include "shell/settings.h"
+
+#include <cstdlib>
+#include <toml++/toml.h>
+
+namespace shell {
+
+namespace {
+
+// Reads an optional string key; a key of another type is an error.
+bool ReadString(const toml::table& table, std::string_view key, std::string& out, const std::string& file,
+                std::string& error) {
+  const toml::node* node = table.get(key);
+  if (!node) return true;
+  if (const auto* value = node->as_string()) {
+    out = value->get();
+    return true;
+  }
+  const auto& where = node->source().begin;
+  error = file + ":" + std::to_string(where.line) + ":" + std::to_string(where.column) + ": adverts." +
+          std::string(key) + " must be a string";
+  return false;
+}
+
+}  // namespace
+
+SettingsResult LoadSettings(const std::filesystem::path& path) {
+  SettingsResult result;
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return result;
+  const std::string file = path.string();
+  toml::table root;
+  try {
+    root = toml::parse_file(file);
+  } catch (const toml::parse_error& e) {
+    result.error = file + ":" + std::to_string(e.source().begin.line) + ":" + std::to_string(e.source().begin.column) +
+                   ": " + std::string(e.description());
+    return result;
+  }
+  if (const toml::node* adverts = root.get("adverts")) {
+    const toml::table* table = adverts->as_table();
+    if (!table) {
+      result.error = file + ": [adverts] must be a table";
+      return result;
+    }
+    Settings& s = result.settings;
+    if (!ReadString(*table, "app_id", s.advertAppId, file, result.error) ||
+        !ReadString(*table, "banner_id", s.advertBannerId, file, result.error) ||
+        !ReadString(*table, "interstitial_id", s.advertInterstitialId, file, result.error))
+      return result;
+  }
+  return result;
+}
+
+std::filesystem::path DefaultSettingsPath() {
+  std::filesystem::path base;
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) base = xdg;
+  else if (const char* home = std::getenv("HOME"); home && *home) base = std::filesystem::path(home) / ".config";
+  else base = ".";
+  return base / "tessera" / "settings.toml";
+}
+
+}  // namespace shell
