@@ -250,7 +250,12 @@ std::vector<Family> MakeFamilies() {
   f.push_back(Picture("castle", kCastle, true, walls));
   f.push_back(Picture("pagoda", kPagoda, true, picture));
   f.push_back(Picture("rocket", kRocket, true, picture));
-  f.push_back(Picture("boat", kBoat, false, picture));
+  // The sail needs room: below nine columns the boat reads as a stray corner.
+  Family boat = Picture("boat", kBoat, false, picture);
+  boat.inside = [inside = boat.inside](const SampleContext& s, const ShapeParams& p) {
+    return s.width >= 9 && inside(s, p);
+  };
+  f.push_back(std::move(boat));
   for (char letter : std::string("AHMOTUXYW")) f.push_back(LetterFamily(letter, true));
   for (char letter : std::string("SZEKR")) f.push_back(LetterFamily(letter, false));
   return f;

@@ -154,6 +154,9 @@ std::vector<Slot> PlanSlots(const TableSpec& spec, int tableNumber) {
   return slots;
 }
 
+// Letters count as one kind, so that a table does not turn into an alphabet.
+std::string Kind(const std::string& family) { return family.substr(0, family.find(' ')); }
+
 struct Candidate {
   Level level;
   double score = std::numeric_limits<double>::max();
@@ -269,12 +272,13 @@ std::vector<const Family*> SearchOrder(const Slot& slot, int index) {
   return order;
 }
 
-std::vector<Candidate> SearchShapes(const Slot& slot, int index, const std::vector<std::string>& recent) {
+std::vector<Candidate> SearchShapes(const Slot& slot, int index, const std::vector<std::string>& recent,
+                                    const std::map<std::string, int>& used) {
   std::vector<Candidate> found;
   const double tolerance = std::max(4.0, slot.tiles * 0.04);
-  const std::vector<double> biases = {0.85, 0.97, 1.1, 1.25};
+  const std::vector<double> biases = {0.72, 0.85, 0.97, 1.1, 1.25};
   const std::vector<double> thicks = {0.28, 0.42};
-  const std::vector<double> shrinks = {0.0, 0.1, 0.17, 0.25};
+  const std::vector<double> shrinks = {0.0, 0.1, 0.17, 0.25, 0.34};
   std::vector<int> layerChoices;
   for (int l = slot.layers - (slot.layersFixed ? 0 : 1); l <= slot.layers + (slot.layersFixed ? 0 : 1); ++l)
     layerChoices.push_back(l);
@@ -297,12 +301,15 @@ std::vector<Candidate> SearchShapes(const Slot& slot, int index, const std::vect
               double score = std::abs(level.Tiles() - slot.tiles) + 3.0 * std::abs(layers - slot.layers);
               if (!isPrimary) score += tolerance;
               if (std::find(recent.begin(), recent.end(), family->name) != recent.end()) score += 2 * tolerance;
+              // A table should not lean on a few favourites.
+              if (const auto it = used.find(Kind(family->name)); it != used.end()) score += 1.5 * tolerance * it->second;
               level.note = family->name + ", " + StackName(stack);
               found.push_back(Candidate{std::move(level), score, family->name, stack});
             }
       }
     }
-    const bool goodEnough = std::any_of(found.begin(), found.end(), [&](const Candidate& c) { return c.score <= tolerance; });
+    const bool goodEnough =
+        std::any_of(found.begin(), found.end(), [&](const Candidate& c) { return c.score <= tolerance; });
     if (goodEnough && familiesTried >= 1) break;
     if (familiesTried >= 12 && !found.empty()) break;
   }
@@ -311,8 +318,8 @@ std::vector<Candidate> SearchShapes(const Slot& slot, int index, const std::vect
   return found;
 }
 
-Level MakeLevel(const Slot& slot, int index, const std::vector<std::string>& recent, std::set<std::string>& taken,
-                const std::string& where) {
+Level MakeLevel(const Slot& slot, int index, const std::vector<std::string>& recent,
+                const std::map<std::string, int>& used, std::set<std::string>& taken, const std::string& where) {
   if (!slot.quoted.empty()) {
     Level level = ParseLevel(slot.quoted);
     level.note = "lattice, stacked";
@@ -320,7 +327,7 @@ Level MakeLevel(const Slot& slot, int index, const std::vector<std::string>& rec
     taken.insert(level.Serialize());
     return level;
   }
-  for (Candidate& candidate : SearchShapes(slot, index, recent)) {
+  for (Candidate& candidate : SearchShapes(slot, index, recent, used)) {
     Level level = candidate.level;
     if (std::getenv("LEVELGEN_DEBUG") != nullptr)
       std::fprintf(stderr, "%s %s residual %d\n", where.c_str(), level.note.c_str(), slot.tiles - level.Tiles());
@@ -358,9 +365,13 @@ std::vector<std::vector<Level>> PlanCatalogue() {
     const std::vector<Slot> slots = PlanSlots(spec, tableNumber);
     std::vector<Level> levels;
     std::vector<std::string> recent;
+    std::map<std::string, int> used;
     for (int i = 0; i < kLevelsPerTable; ++i) {
-      Level level = MakeLevel(slots[static_cast<std::size_t>(i)], i, recent, taken, spec.name + "[" + std::to_string(i) + "]");
-      recent.push_back(level.note.substr(0, level.note.find(',')));
+      Level level =
+          MakeLevel(slots[static_cast<std::size_t>(i)], i, recent, used, taken, spec.name + "[" + std::to_string(i) + "]");
+      const std::string family = level.note.substr(0, level.note.find(','));
+      ++used[Kind(family)];
+      recent.push_back(family);
       if (recent.size() > 4) recent.erase(recent.begin());
       levels.push_back(std::move(level));
     }
