@@ -6,6 +6,7 @@
 //   levelgen --report               per-table figures on standard output
 //
 // The output depends on nothing but this program: run it twice, get the same bytes.
+// LEVELGEN_DEBUG=1 in the environment lists how far each chosen shape was from its tile target.
 
 #include <algorithm>
 #include <filesystem>
