@@ -1,0 +1,87 @@
+#include "frontend/records.h"
+
+#include "frontend/menu_script.h"
+#include "platform/core/log.h"
+#include "platform/core/prefs.h"
+
+namespace tessera {
+
+std::string RecordTimeKey(int mode, int level) {
+  return (mode == 0 ? "RecordTimeA_" : "RecordTimeB_") + std::to_string(level);
+}
+
+std::string RecordCountKey(int mode, int level) {
+  return (mode == 0 ? "RecordCountA_" : "RecordCountB_") + std::to_string(level);
+}
+
+namespace {
+
+// Remembers the first value the store refused, so a finish costs one log line at most.
+struct WriteOutcome {
+  std::string refusedKey;
+  void Note(bool kept, std::string_view key) {
+    if (!kept && refusedKey.empty()) refusedKey = key;
+  }
+};
+
+void KeepBestTime(core::PrefStore& prefs, const std::string& key, float val, WriteOutcome& outcome) {
+  const float best = prefs.GetFloat(key);
+  if (best < kShortestRecord || val < best) outcome.Note(prefs.SetFloat(key, val), key);
+}
+
+void CountFinish(core::PrefStore& prefs, const std::string& key, WriteOutcome& outcome) {
+  const int count = prefs.GetInt(key);
+  if (count <= kMaxRecordCount - 1) outcome.Note(prefs.SetInt(key, count + 1), key);
+}
+
+}  // namespace
+
+bool WriteRecord(core::PrefStore& prefs, core::Log& log, int ret, int rel, float val) {
+  if (val < kShortestRecord) return true;
+  WriteOutcome outcome;
+  if (ret != 0) {
+    if (rel >= MenuScript::RunMaxSubLevelB) {
+      outcome.Note(prefs.SetInt(kUnlockKey, rel + 1), kUnlockKey);
+      MenuScript::RunMaxSubLevelB = rel;
+    }
+    KeepBestTime(prefs, RecordTimeKey(ret, rel), val, outcome);
+    CountFinish(prefs, RecordCountKey(ret, rel), outcome);
+    log.Write("Write b " + std::to_string(rel) + " " + core::FormatFloat(val) + " " +
+              std::to_string(MenuScript::RunMaxSubLevelB));
+  } else {
+    KeepBestTime(prefs, RecordTimeKey(0, rel), val, outcome);
+    CountFinish(prefs, RecordCountKey(0, rel), outcome);
+    log.Write("Write a " + std::to_string(rel) + " " + core::FormatFloat(val));
+  }
+  if (!outcome.refusedKey.empty()) {
+    log.Write("Record not kept: the preference store refused to write " + outcome.refusedKey +
+              "; the finish counts for this run only");
+    return false;
+  }
+  return true;
+}
+
+void ReadClassicRecords(core::PrefStore& prefs, core::Log& log, ClassicRecordTimes& recordTime) {
+  for (int n = 0; n < static_cast<int>(recordTime.size()); ++n) {
+    float time = prefs.GetFloat(RecordTimeKey(0, n));
+    if (time <= 0) time = 0;
+    recordTime[static_cast<std::size_t>(n)] = time;
+    log.Write("ReadRecord  " + std::to_string(n) + " " + core::FormatFloat(time));
+  }
+}
+
+int ReadChallengeRecords(core::PrefStore& prefs, core::Log& log, ChallengeRecordTimes& recordTime) {
+  log.Write("str =" + std::string(kUnlockKey));
+  int runMaxLevel = prefs.GetInt(kUnlockKey);
+  MenuScript::RunMaxSubLevelB = runMaxLevel;
+  recordTime.fill(0.0f);
+  for (int n = 0; n < kChallengeTimesLoaded; ++n) {
+    float time = prefs.GetFloat(RecordTimeKey(1, n));
+    if (time <= 0) time = 0;
+    recordTime[static_cast<std::size_t>(n)] = time;
+  }
+  if (runMaxLevel < 0) runMaxLevel = 0;
+  return runMaxLevel;
+}
+
+}  // namespace tessera
