@@ -1,0 +1,17 @@
+#pragma once
+// Cut gems for the Dimand theme: a hue per group, a cut per variant, and for
+// each group a count of small accent stones so groups differ in grey as well.
+
+#include "tools/baker/raster.h"
+
+namespace baker {
+
+struct GemStyle {
+  vec4 color;   // body colour of the group
+  int accents;  // 0..4 accent stones in the corners
+};
+
+// cut: 0 round brilliant, 1 emerald step cut, 2 marquise, 3 trillion.
+void DrawGem(Image& image, const GemStyle& style, int cut);
+
+}  // namespace baker
