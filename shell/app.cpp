@@ -14,6 +14,7 @@
 #include "platform/core/script.h"
 #include "platform/core/statics.h"
 #include "shell/demo_scene.h"
+#include "shell/direct_start.h"
 #include "shell/settings.h"
 
 #ifdef TESSERA_HAVE_DESKTOP
@@ -105,7 +106,10 @@ int RunApp(const Options& options) {
   engine.SetAdverts(core::MakeLocalAdService());
 
   RegisterDemoScene(engine);
-  engine.LoadScene(kDemoScene);
+  RegisterGameScenes(engine);
+  HandleMissingScenes(engine, options.headless);
+  if (WantsDirectStart(options)) StartLevelDirectly(engine, options);
+  else engine.LoadScene(kDemoScene);
 
   core::ScriptPlayer player(script.steps);
   core::FrameLoopOptions loop;
@@ -115,15 +119,21 @@ int RunApp(const Options& options) {
   if (!options.script.empty()) loop.script = &player;
   // Without a window there is nobody to close it: a headless run with neither a
   // frame count nor a script stops after one frame.
-  if (options.headless && loop.maxFrames < 0 && options.script.empty()) loop.maxFrames = 1;
+  if (options.headless && loop.maxFrames < 0 && options.script.empty() && !options.exitAfterFinish) loop.maxFrames = 1;
   if (!options.script.empty() && loop.maxFrames < 0 && options.headless)
     loop.afterFrame = [&player](core::Engine&) { return !player.finished(); };
+  bool finished = false;
+  if (options.exitAfterFinish) StopAtFinish(loop, options.headless, finished);
 
   const core::FrameLoopResult ran = core::RunFrameLoop(engine, loop);
   for (const auto& problem : ran.problems) std::cerr << "tessera: " << problem << '\n';
   if (options.benchFrames > 0) {
     const double fps = ran.seconds > 0 ? static_cast<double>(ran.frames) / ran.seconds : 0.0;
     std::cout << ran.frames << " frames, " << static_cast<long>(fps + 0.5) << " fps" << std::endl;
+  }
+  if (options.exitAfterFinish && !finished && !engine.quitRequested() && ran.problems.empty()) {
+    std::cerr << "tessera: the level did not finish within " << ran.frames << " frames\n";
+    return 1;
   }
   return ran.problems.empty() ? 0 : 1;
 }

@@ -1,5 +1,7 @@
 #include "shell/options.h"
 
+#include "shell/direct_start.h"
+
 #include <CLI/CLI.hpp>
 
 #include <iostream>
@@ -44,6 +46,12 @@ ParseResult ParseOptions(int argc, char** argv) {
   app.add_option("--bench-frames", o.benchFrames, "Run N frames as fast as possible and print 'N frames, F fps'")
       ->check(CLI::Range(1L, 10000000L));
   app.add_flag("--dump-layouts", o.dumpLayouts, "Print every level layout, one per line, and exit");
+  app.add_option("--mode", o.mode, "Start straight in a game of this mode: classic or challenge");
+  app.add_option("--level", o.level, "Level index of that game, from 0 (default 0)");
+  app.add_option("--theme", o.theme, "Face theme 0 to 3 for this run (default: the stored theme)")
+      ->check(CLI::Range(0, 3));
+  app.add_flag("--demo", o.demo, "The game plays itself through taps, level after level");
+  app.add_flag("--exit-after-finish", o.exitAfterFinish, "Exit with status 0 once the level's final panel shows");
 
   try {
     app.parse(argc, argv);
@@ -51,6 +59,8 @@ ParseResult ParseOptions(int argc, char** argv) {
       if (std::string error = ParseSize(size, o); !error.empty()) throw CLI::ValidationError(error);
     }
     o.seedGiven = app.count("--seed") > 0;
+    o.levelGiven = app.count("--level") > 0;
+    if (std::string error = CheckDirectStartOptions(o); !error.empty()) throw CLI::ValidationError(error);
   } catch (const CLI::CallForHelp&) {
     std::cout << app.help();
     result.exitCode = 0;

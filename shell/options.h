@@ -24,6 +24,14 @@ struct Options {
   std::string screenshot;
   long benchFrames = 0;
   bool dumpLayouts = false;
+
+  // Straight into a game (shell/direct_start.h).
+  std::string mode;  // "", "classic" or "challenge"
+  int level = 0;
+  bool levelGiven = false;
+  int theme = -1;  // -1: the stored theme
+  bool demo = false;
+  bool exitAfterFinish = false;
 };
 
 struct ParseResult {

@@ -1,0 +1,52 @@
+#pragma once
+// The camera rig of the game scene: short timed orbit, zoom and pan moves on
+// command, each kept within its own limits (angle windows, zoom budget, pan steps).
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+
+namespace core {
+class GameObject;
+}
+
+namespace tessera {
+
+class CameraProc : public core::Component {
+ public:
+  core::GameObject* target = nullptr;  // orbit centre, from the scene layout
+  float TargetXSpeed = 0;
+  float TargetYSpeed = 0;
+  float CamZoomTime = 0;
+  float CamRotXTime = 0;
+  float CamRotYTime = 0;
+  float CamMoveXTime = 0;
+  float CamMoveXSpeed = 0;
+  float CamMoveYTime = 0;
+  float CamMoveYSpeed = 0;
+  float CamZoomIOSpeed = 0;
+  float CamZoomVal = 0;
+  int CamMoveXCount = 0;
+  int CamMoveYCount = 0;
+
+  void OnStart() override;
+  void OnFrame() override;
+
+  void CamRotX(float val);
+  void CamRotY(float val);
+  void CamRotY1(float val);
+  void CamZoom(float val);
+  void CamZoom1(float val);
+  void CamMoveX(float val);
+  void CamMoveY(float val);
+
+  TESSERA_MESSAGES(CameraProc, {"CamRotX", &CameraProc::CamRotX}, {"CamRotY", &CameraProc::CamRotY},
+                   {"CamRotY1", &CameraProc::CamRotY1}, {"CamZoom", &CameraProc::CamZoom},
+                   {"CamZoom1", &CameraProc::CamZoom1}, {"CamMoveX", &CameraProc::CamMoveX},
+                   {"CamMoveY", &CameraProc::CamMoveY})
+
+ private:
+  core::vec3 OrbitCentre() const;
+  void Orbit(float& time, float speed, float angle, core::vec3 axis);
+};
+
+}  // namespace tessera

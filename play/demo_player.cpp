@@ -1,0 +1,137 @@
+#include "play/demo_player.h"
+
+#include <array>
+#include <vector>
+
+#include "board/make_cube.h"
+#include "platform/core/camera.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/physics.h"
+#include "platform/core/ui.h"
+#include "play/play_script.h"
+
+namespace tessera {
+
+namespace {
+
+// Pick range of the game screen's ray cast.
+constexpr float kPickRange = 20.0f;
+
+struct FreeTile {
+  core::GameObject* object;
+  int face;
+  core::vec2 tap;
+};
+
+bool BoardAtRest(const MakeCube& board) {
+  return MakeCube::BusyTime <= 0 && MakeCube::RepTime <= 0 && board.MoveTime <= 0 && board.MaskCanbeSelectTime <= 0;
+}
+
+// Free tiles that a tap would reach, with their faces.
+std::vector<FreeTile> TappableFreeTiles(const core::Engine& engine, const MakeCube& board, const core::Camera& camera) {
+  std::vector<FreeTile> tiles;
+  for (int z = 0; z < MakeCube::kGridZ; ++z)
+    for (int y = 1; y < MakeCube::kGridY; ++y)
+      for (int x = 1; x < MakeCube::kGridX; ++x) {
+        const int number = board.childCubeObjIdx(x, y, z);
+        if (number < 1 || number >= MakeCube::kTileSlots) continue;
+        core::GameObject* tile = board.childCubeObj[static_cast<std::size_t>(number)];
+        if (!tile || tile->destroyed() || !board.CheckOneCanbeSelect(x, y, z, 0)) continue;
+        if (auto tap = TapPointFor(engine, camera, *tile))
+          tiles.push_back({tile, board.childCubeObjType(x, y, z), *tap});
+      }
+  return tiles;
+}
+
+}  // namespace
+
+std::optional<core::vec2> TapPointFor(const core::Engine& engine, const core::Camera& camera,
+                                      const core::GameObject& tile) {
+  const core::vec2 screen = engine.screenSize();
+  // The centre first, then points towards the corners of the tile's front,
+  // for tiles partly hidden behind a neighbour one layer up.
+  static constexpr std::array<core::vec2, 9> kOffsets = {
+      core::vec2{0, 0},     {-0.07f, 0}, {0.07f, 0},      {0, 0.08f},     {0, -0.08f},
+      {-0.07f, 0.08f}, {0.07f, 0.08f}, {-0.07f, -0.08f}, {0.07f, -0.08f}};
+  const core::vec3 centre = tile.transform().position();
+  for (const core::vec2 offset : kOffsets) {
+    const core::vec3 screenPoint = camera.WorldToScreenPoint(centre + core::vec3(offset, 0.0f), screen);
+    if (screenPoint.z <= 0) continue;
+    const core::vec2 pixel{screenPoint.x, screenPoint.y};
+    if (pixel.x < 0 || pixel.y < 0 || pixel.x >= screen.x || pixel.y >= screen.y) continue;
+    const auto hit = core::Raycast(engine, camera.ScreenPointToRay(pixel, screen), kPickRange);
+    if (hit && hit->object == &tile) return pixel;
+  }
+  return std::nullopt;
+}
+
+void DemoPlayer::OnFrame() {
+  if (fingerDown_) {
+    engine().input().FingerUp(kFinger);
+    fingerDown_ = false;
+    wait_ = pauseFrames;
+    return;
+  }
+  if (wait_ > 0) {
+    --wait_;
+    return;
+  }
+  core::GameObject* screenObject = engine().Find("PlayScript");
+  auto* screen = screenObject ? screenObject->GetComponent<PlayScript>() : nullptr;
+  core::GameObject* boardObject = engine().Find("Scripts");
+  auto* board = boardObject ? boardObject->GetComponent<MakeCube>() : nullptr;
+  if (!screen || !board || !screen->_camPlayer) return;
+
+  if (screen->RunStep == 10002) {
+    finishedFor_ += engine().deltaTime();
+    if (finishedFor_ < nextLevelDelay) return;
+    finishedFor_ = 0;
+    core::GameObject* next = engine().Find("FinalPanel/Canvas/PbNext");
+    if (auto* rect = next ? next->GetComponent<core::UiRect>() : nullptr) {
+      const core::vec4 r = rect->ScreenRect();
+      Press({r.x + r.z / 2, r.y + r.w / 2});
+    }
+    return;
+  }
+  finishedFor_ = 0;
+  if (screen->RunStep == 1007 && BoardAtRest(*board)) PlayTiles(*board, *screen->_camPlayer);
+}
+
+// With a tile selected, tap its twin; otherwise the first tile of any pair.
+void DemoPlayer::PlayTiles(MakeCube& board, const core::Camera& camera) {
+  const std::vector<FreeTile> tiles = TappableFreeTiles(engine(), board, camera);
+  const int selectedFace = MakeCube::SeledCount == 1
+                               ? board.childCubeObjType.Get(board.TouchLocX0, board.TouchLocY0, board.TouchLocZ0, 0)
+                               : 0;
+  const core::GameObject* selected = MakeCube::SeledCount == 1 ? engine().Find(board.SeledName0) : nullptr;
+  for (std::size_t i = 0; i < tiles.size(); ++i) {
+    if (tiles[i].object == selected) continue;
+    if (selectedFace > 0) {
+      if (tiles[i].face == selectedFace) return Press(tiles[i].tap);
+      continue;
+    }
+    for (std::size_t j = i + 1; j < tiles.size(); ++j)
+      if (tiles[j].face == tiles[i].face) return Press(tiles[i].tap);
+  }
+  // The selected tile's twin is out of reach: the first tile of another pair
+  // replaces the selection.
+  if (selectedFace > 0)
+    for (std::size_t i = 0; i < tiles.size(); ++i)
+      for (std::size_t j = i + 1; j < tiles.size(); ++j)
+        if (tiles[j].face == tiles[i].face && tiles[i].object != selected) return Press(tiles[i].tap);
+}
+
+void DemoPlayer::Press(core::vec2 point) {
+  engine().input().FingerDown(kFinger, point);
+  fingerDown_ = true;
+  ++taps_;
+}
+
+DemoPlayer& StartDemoPlayer(core::Engine& engine) {
+  core::GameObject& object = engine.CreateObject("DemoPlayer");
+  engine.KeepAcrossLoads(&object);
+  return object.AddComponent<DemoPlayer>();
+}
+
+}  // namespace tessera

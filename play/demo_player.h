@@ -1,0 +1,53 @@
+#pragma once
+// Plays the game by itself through real taps: it looks for two free tiles with
+// the same face, projects them through the main camera and presses the screen
+// there, so the touch handling, its ray cast and the board decide what happens.
+// On the final panel it taps the next-level button. It reads the board, never
+// writes it, and survives scene loads so that it goes on level after level.
+
+#include <optional>
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+
+namespace core {
+class Camera;
+class Engine;
+class GameObject;
+}  // namespace core
+
+namespace tessera {
+
+class MakeCube;
+
+// Screen point at which a tap on `tile` through `camera` hits that tile first;
+// nothing when every tried point is covered by another collider or off screen.
+std::optional<core::vec2> TapPointFor(const core::Engine& engine, const core::Camera& camera,
+                                      const core::GameObject& tile);
+
+class DemoPlayer : public core::Component {
+ public:
+  // Frames between the end of one tap and the next press.
+  int pauseFrames = 6;
+  // Seconds the final panel stays before the next level is tapped.
+  float nextLevelDelay = 1.0f;
+
+  void OnFrame() override;
+
+  int tapsMade() const { return taps_; }
+
+ private:
+  void PlayTiles(MakeCube& board, const core::Camera& camera);
+  void Press(core::vec2 point);
+
+  static constexpr int kFinger = 0;
+  bool fingerDown_ = false;
+  int wait_ = 0;
+  float finishedFor_ = 0;
+  int taps_ = 0;
+};
+
+// Adds the demo player on an object of its own that outlives scene loads.
+DemoPlayer& StartDemoPlayer(core::Engine& engine);
+
+}  // namespace tessera

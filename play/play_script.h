@@ -1,0 +1,97 @@
+#pragma once
+// The game screen of "MainGame1" (classic) and "MainGame2" (challenge): starts
+// the level on the board, frames the camera, runs the clock and the top bar,
+// serves the four buttons, and closes the level when the board is cleared.
+// Its frame step also turns touches and keys into picks and camera commands.
+
+#include <string>
+
+#include "board/play_statics.h"
+#include "platform/core/component.h"
+#include "platform/core/input.h"
+#include "platform/core/math.h"
+
+namespace core {
+class Camera;
+class GameObject;
+class UiText;
+}  // namespace core
+
+namespace tessera {
+
+class PlayScript : public core::Component, public PlayStatics {
+ public:
+  // --- screen state
+  core::GameObject* CubeManager = nullptr;  // "Scripts"
+  core::GameObject* CamManager = nullptr;   // "Main Camera"
+  float RateWH = 0;
+  core::UiText* LevelText = nullptr;
+  core::UiText* TilesText = nullptr;
+  core::UiText* TimeText = nullptr;
+  core::UiText* HintCountText = nullptr;
+  core::UiText* ReshuffleCountText = nullptr;
+  core::UiText* FinalTimeText = nullptr;
+  core::GameObject* FinalPanel = nullptr;
+  float KeyBusyTime = 0.5f;
+  int GameOverType = 0;
+  float StartRunTime = 0;
+  bool StartRunFlag = false;
+  float CurrentRunTime = 0;
+  std::string FinalTimeFormatted;
+  int SelLevel0 = 0;
+  int SelLevel1 = 0;
+  int SelThemes0 = 0;
+  float StepCount = 0;
+  int RunStep = 0;
+
+  // --- input state
+  core::Camera* _camPlayer = nullptr;  // from the scene layout
+  float _fDistance = 20;
+  float CheckTouchTime = 0;
+  float CheckTouchTime1 = 0;
+  core::Touch ScrTouch0;
+  core::Touch ScrTouch1;
+  float ScrTouchDistanceo = 0;
+  core::vec2 initialTouch0Position{0.0f};
+  core::vec2 initialTouch1Position{0.0f};
+  bool ScrZoom = false;
+  bool ScrRot = false;
+  bool OneTouchFlag = false;
+  float cvalx = 0;
+  float cvaly = 0;
+  float CamRotScale = 0;
+  float RotRepeatTime = 0;
+
+  void OnStart() override;
+  void OnFrame() override;
+  void OnGui() override;
+
+  void OnButtonPlay();
+  void OnButtonHome();
+  void OnButtonHint();
+  void OnButtonReshuffle();
+
+  TESSERA_MESSAGES(PlayScript, {"OnButtonPlay", &PlayScript::OnButtonPlay},
+                   {"OnButtonHome", &PlayScript::OnButtonHome}, {"OnButtonHint", &PlayScript::OnButtonHint},
+                   {"OnButtonReshuffle", &PlayScript::OnButtonReshuffle})
+
+  // "mm:ss" of a play time, minutes counting past the hour.
+  static std::string FormatRunTime(float seconds);
+
+ private:
+  void InitMenuPanel();
+  void OffsetTopImage();
+  void InitFinalPanel();
+  void ShowFinalPanel();
+  void RunStepMachine();
+  void FrameCamera();
+  void CheckKeyboard();
+  void CheckTouch();
+  void CheckOneTouch(const core::Touch& touch);
+  void CheckTwoTouches(const core::Touch& touch0, const core::Touch& touch1);
+  void Pick(core::vec2 point);
+  void WriteRecord(int ret, int rel, float val);
+  void Send(core::GameObject* target, const char* method, float value);
+};
+
+}  // namespace tessera
