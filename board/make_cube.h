@@ -1,0 +1,203 @@
+#pragma once
+// MakeCube: the board controller on the object "Scripts". It reads a level into
+// its grids, creates the tile objects, decides which tiles are free, takes
+// matching pairs off the board, deals, spreads lone columns, shows hints and
+// reshuffles. Everything arrives by message name or through its frame step.
+//
+// Its methods are split by role over several files:
+//   make_cube.cpp   lifecycle, level start, grids, tile and marker creation, frame step
+//   tile_faces.cpp  dealing the face sequence and drawing faces in a theme
+//   board_rules.cpp the free test, free scan and pair count (fast and plain walk)
+//   picking.cpp     picks, matches and the exit animations
+//   deals.cpp       deals, the re-deal, the column spread and tile motion
+//   hints.cpp       hints and requested reshuffles
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "board/board_grid.h"
+#include "board/play_statics.h"
+#include "board/theme_materials.h"
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/core/message.h"
+
+namespace core {
+class GameObject;
+}
+
+namespace tessera {
+
+class MakeCube : public core::Component {
+ public:
+  // --- sizes of the grids and arrays
+  static constexpr int kGridX = 20, kGridY = 20, kGridZ = 15;
+  static constexpr int kFlagZ = 10;           // the flag grids bound a level to 10 layers
+  static constexpr int kTileSlots = 500;      // entries of childCubeObj; entry 0 is never a tile
+  static constexpr int kRemovalSlots = 15;    // removal arrays; only the first 10 are used
+  static constexpr int kUsedRemovalSlots = 10;
+  static constexpr int kDealAttempts = 120;
+  // Largest extents a layout may give the grids: the rules read one column, one
+  // row and one layer beyond the occupied cells.
+  static constexpr int kMaxDefMaxX = kGridX - 1, kMaxDefMaxY = kGridY - 1, kMaxDefMaxZ = kFlagZ;
+  static constexpr int kMaxTiles = kTileSlots - 1;
+
+  using IntGrid = Grid3<int, kGridX, kGridY, kGridZ>;
+  using FloatGrid = Grid3<float, kGridX, kGridY, kGridZ>;
+  using PointGrid = Grid3<core::vec3, kGridX, kGridY, kGridZ>;
+  using FlagGrid = Grid3<int, kGridX, kGridY, kFlagZ>;
+
+  MakeCube();
+
+  TESSERA_MESSAGES(MakeCube,
+                   {"Start0", &MakeCube::Start0},
+                   {"Start1", &MakeCube::Start1},
+                   {"SeledObject", &MakeCube::SeledObject},
+                   {"SetHint", &MakeCube::SetHint},
+                   {"SetReshuffle", &MakeCube::SetReshuffle})
+
+  void OnStart() override;
+  void OnFrame() override;
+
+  // --- statics shared with the game screen
+  static int DefMaxX, DefMaxY, DefMaxZ, CardDefAmount;
+  static bool FinalFlag;   // the level is cleared
+  static int SeledCount;   // selected tiles: 0 or 1 between picks
+  static float BusyTime;   // input lock
+  static float RepTime;    // deal timer
+  static void ResetStatics();
+
+  // --- level start
+  void Start0(int rel);
+  void Start1(int rel);
+  void CopyLevelBuffer0(int rel);
+  void CopyLevelBuffer1(int rel);
+  void CreateCube();
+  void CreateMaskCube();
+  float CaleLocPointX(int rex, int rez, int check) const;
+  float CaleLocPointY(int rey) const;
+  float CaleLocPointZ(int rez) const;
+  // Where a tile rests in a cell, half a column towards -x for an '@' cell.
+  core::vec3 CellPosition(int x, int y, int z) const;
+
+  // --- faces
+  void SetLevel0(int amount);
+  void ChangeCubeMaterial(int rei, int ret);
+
+  // --- rules (only read the grids; write the flag grids and result fields)
+  bool CheckSelTwo(int selx, int sely, int selz, int selc) const;
+  bool CheckOneCanbeSelect(int selx, int sely, int selz, int selc) const;
+  int MaskCanbeSelect();
+  bool CheckGropEnPair(int selx, int sely, int selz);
+  bool CheckNeiCanbeSelect1(int rex, int rey, int rez);
+  int CheckAllEnPair();
+  // The same free scan and pair count as plain walks over the grids; the fast
+  // versions above must give the same flags, results and hint pair.
+  int MaskCanbeSelectByWalk();
+  int CheckAllEnPairByWalk();
+
+  // --- picking and removal
+  void SeledObject(std::string_view str);
+  bool GetTouchedIndexXY(std::string_view str);
+  void ShowMaskCube0(core::vec3 pos);
+  void HideMaskCube0(int rei);
+  void HideMaskCube1(int rei);
+  void CreateExp(core::vec3 pos);
+  void StartupRemovedCube(int rei);
+  void StartupRemovedCube2(int count);
+  void PreRemovedCubeProc();
+
+  // --- deals, spread, motion
+  void RandomStartup();
+  // The re-deal run when the deal timer runs out: attempts until a pair exists.
+  void ReDeal();
+  // Runs up to `attempts` deal attempts, each followed by the free scan, its log
+  // line and the pair count; stops at the first with a pair when asked.
+  // Returns the pair count of the last attempt.
+  int RunDealAttempts(int attempts, bool stopAtPair);
+  int CaleZAmount();
+  void MoveRandom();
+
+  // --- hint and reshuffle
+  void SetHint(int rei);
+  void SetReshuffle(int rei);
+
+  // ===== Fields
+  // Build side.
+  std::array<core::GameObject*, kTileSlots> childCubeObj{};
+  IntGrid childCubeObjLoc;    // 35 '#', 64 '@', 0 empty
+  IntGrid childCubeObjIdx;    // tile number; -1 empty inside the level's box, 0 beyond
+  IntGrid childCubeObjType;   // face code; 0 never held a tile, -1 emptied
+  PointGrid childCubeObjOrgPos;
+  FloatGrid childCubeObjDistance;
+  FlagGrid childCubeObjEnChk;  // free flag of the last free scan
+  FlagGrid childCubeObjTempB;  // paired flag of the last pair count
+  std::array<int, kRemovalSlots> childPreRemovedCubeIdx{};
+  std::array<int, kRemovalSlots> childPreRemovedCubeStep{};
+  std::array<float, kRemovalSlots> childPreRemovedCubeTime{};
+  std::array<float, kRemovalSlots> childPreRemovedCubeObjDistance{};
+  std::array<core::vec3, kRemovalSlots> childPreRemovedCubeObjNewPos{};
+  core::GameObject* childCubeMask0 = nullptr;
+  core::GameObject* childCubeMask1 = nullptr;
+  float MasterStepX = 0.26f;
+  float MasterStepY = 0.28f;
+  float MasterStepZ = 0.115f;
+  core::GameObject* MjMast = nullptr;
+
+  // Faces.
+  std::array<int, 69> TabDefInit{};
+  std::array<int, kTileSlots> TabDefBuf{};
+  static inline const auto& TabDimandMats = themes::TabDimandMats;
+  static inline const auto& TabFruitMats = themes::TabFruitMats;
+  static inline const auto& TabOracleMats = themes::TabOracleMats;
+  static inline const auto& TabPlantMats = themes::TabPlantMats;
+  int SelStyle = 0;
+
+  // Rule results.
+  int SelectOneOnlyX = 0, SelectOneOnlyY = 0;
+  int enPairHitX1 = -1, enPairHitY1 = -1, enPairHitZ1 = -1;
+  int enPairHitX2 = -1, enPairHitY2 = -1, enPairHitZ2 = -1;
+
+  // Selection.
+  int TouchLocXR = 0, TouchLocYR = 0, TouchLocZR = 0;
+  int TouchLocX0 = 0, TouchLocY0 = 0, TouchLocZ0 = 0;
+  int TouchLocX1 = 0, TouchLocY1 = 0, TouchLocZ1 = 0;
+  std::string SeledName0;
+  core::GameObject* SeledExp = nullptr;
+
+  // Timers.
+  float MaskCanbeSelectTime = 0;
+  float ShowHintTime = 0;
+  float FinalDelayTime = -1;
+  float MoveTime = 0;
+  float MoveSpeed = 1.5f;
+
+  // Hint markers.
+  core::GameObject* childCubeHint0 = nullptr;
+  core::GameObject* childCubeHint1 = nullptr;
+
+ private:
+  using LayoutLookup = std::string_view (*)(int);
+  void StartLevel(int rel, bool challenge);
+  void CopyLevelBuffer(std::string_view layout, int scratchLayers);
+  void ClearHintPair();
+  void CheckAfterRemoval();
+  void ScheduleAutomaticReshuffle();
+  void DestroyHintMarkers();
+  void DropSelection();
+  void SetUpDealMoves();
+  void SettleTile(core::GameObject& tile, int x, int y, int z, core::vec3 target);
+  core::GameObject* TileAt(int x, int y, int z) const;
+  bool AnyTileOnBoard() const;
+  bool Occupied(int x, int y, int z) const { return childCubeObjIdx.Get(x, y, z, -1) >= 1; }
+  bool HalfStep(int x, int y, int z) const { return childCubeObjLoc.Get(x, y, z, 0) == '@'; }
+
+  // Row masks of the last fast free scan (bit x of row y, layer z), which the
+  // fast pair count reads while nothing has changed since.
+  std::array<std::array<std::uint32_t, kGridY>, kFlagZ> freeRows_{};
+  bool freeRowsFresh_ = false;
+};
+
+}  // namespace tessera

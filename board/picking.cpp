@@ -1,0 +1,161 @@
+// Picks by object name, matching pairs, the selection marker, the pick effect
+// and the two-phase exit animation of removed tiles.
+
+#include "board/make_cube.h"
+#include "board/tile_name.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+
+namespace tessera {
+
+bool MakeCube::GetTouchedIndexXY(std::string_view str) {
+  const std::optional<TileCell> cell = ReadTileCell(str);
+  if (!cell) return false;
+  TouchLocXR = cell->x;
+  TouchLocYR = cell->y;
+  TouchLocZR = cell->z;
+  return true;
+}
+
+void MakeCube::SeledObject(std::string_view str) {
+  // A name whose object is gone (or never was) cannot be a tile on the board.
+  core::GameObject* picked = engine().Find(str);
+  if (!picked) return;
+  const core::vec3 position = picked->transform().position();
+
+  if (BusyTime > 0 || str.empty() || str[0] != 'M') return;
+  if (!GetTouchedIndexXY(str)) return;
+  // Only a cell that holds a tile can be picked; an empty cell could pass the
+  // free test and would then "match" tile number -1.
+  if (!Occupied(TouchLocXR, TouchLocYR, TouchLocZR)) return;
+  if (!CheckOneCanbeSelect(TouchLocXR, TouchLocYR, TouchLocZR, SeledCount)) return;
+
+  if (ShowHintTime > 0.3f) ShowHintTime = 0.3f;
+
+  if (SeledCount == 1) {
+    if (str == SeledName0) return;
+    // Another name for the selected cell is still the selected tile.
+    if (TouchLocXR == TouchLocX0 && TouchLocYR == TouchLocY0 && TouchLocZR == TouchLocZ0) return;
+    TouchLocX1 = TouchLocXR;
+    TouchLocY1 = TouchLocYR;
+    TouchLocZ1 = TouchLocZR;
+    if (childCubeObjType.Get(TouchLocX0, TouchLocY0, TouchLocZ0, 0) ==
+        childCubeObjType(TouchLocX1, TouchLocY1, TouchLocZ1)) {
+      CreateExp(position);
+      SeledCount += 1;
+      PlayStatics::CardAmount -= 2;
+      StartupRemovedCube(childCubeObjIdx.Get(TouchLocX0, TouchLocY0, TouchLocZ0, -1));
+      StartupRemovedCube(childCubeObjIdx(TouchLocX1, TouchLocY1, TouchLocZ1));
+      for (const TileCell cell : {TileCell{TouchLocX0, TouchLocY0, TouchLocZ0}, TileCell{TouchLocX1, TouchLocY1, TouchLocZ1}})
+        if (IntGrid::Contains(cell.x, cell.y, cell.z)) {
+          childCubeObjIdx(cell.x, cell.y, cell.z) = -1;
+          childCubeObjType(cell.x, cell.y, cell.z) = -1;
+        }
+      HideMaskCube0(0);
+      HideMaskCube1(0);
+      SeledCount = 0;
+      if (PlayStatics::CardAmount != 0) {
+        MaskCanbeSelectTime = 0.01f;
+      } else {
+        PlayStatics::enPairAmounmt = 0;
+        BusyTime = 2;
+        FinalDelayTime = 0.5f;
+      }
+      return;
+    }
+  }
+
+  CreateExp(position);
+  TouchLocX0 = TouchLocXR;
+  TouchLocY0 = TouchLocYR;
+  TouchLocZ0 = TouchLocZR;
+  SeledName0 = std::string(str);
+  SeledCount = 1;
+  ShowMaskCube0(position);
+  HideMaskCube1(0);
+}
+
+void MakeCube::ShowMaskCube0(core::vec3 pos) {
+  if (!childCubeMask0) return;
+  childCubeMask0->transform().SetPosition(pos + core::vec3(0.0f, 0.0f, 0.075f));
+  childCubeMask0->SetActive(true);
+}
+
+void MakeCube::HideMaskCube0(int /*rei*/) {
+  if (childCubeMask0) childCubeMask0->SetActive(false);
+}
+
+void MakeCube::HideMaskCube1(int /*rei*/) {
+  if (childCubeMask1) childCubeMask1->SetActive(false);
+}
+
+void MakeCube::CreateExp(core::vec3 pos) {
+  if (SeledExp) engine().Destroy(SeledExp);
+  SeledExp = engine().Instantiate("Playing/MyShockwave", pos + core::vec3(0.0f, 0.0f, -0.25f * MasterStepZ),
+                                  core::EulerToQuat({0, 0, 0}));
+}
+
+void MakeCube::StartupRemovedCube(int rei) {
+  if (rei < 1 || rei >= kTileSlots) return;
+  core::GameObject* tile = childCubeObj[static_cast<std::size_t>(rei)];
+  if (!tile) return;
+
+  int slot = 0;
+  while (slot < kUsedRemovalSlots && childPreRemovedCubeIdx[static_cast<std::size_t>(slot)] > 0) ++slot;
+  if (slot == kUsedRemovalSlots) {
+    engine().Destroy(tile);
+    childCubeObj[static_cast<std::size_t>(rei)] = nullptr;
+    return;
+  }
+  const auto s = static_cast<std::size_t>(slot);
+  childPreRemovedCubeIdx[s] = rei;
+  tile->SetName(DeadedName(rei));
+  // Lift four layer steps off the stack, towards the viewer.
+  const core::vec3 from = tile->transform().position();
+  childPreRemovedCubeObjNewPos[s] = from - core::vec3(0.0f, 0.0f, 4 * MasterStepZ);
+  childPreRemovedCubeObjDistance[s] = glm::distance(from, childPreRemovedCubeObjNewPos[s]);
+  childPreRemovedCubeTime[s] = engine().random().Range(0.0f, 0.25f) + 0.2f;
+  childPreRemovedCubeStep[s] = 0;
+}
+
+void MakeCube::StartupRemovedCube2(int count) {
+  if (count < 0 || count >= kRemovalSlots) return;
+  const auto s = static_cast<std::size_t>(count);
+  const int number = childPreRemovedCubeIdx[s];
+  core::GameObject* tile = number >= 1 && number < kTileSlots ? childCubeObj[static_cast<std::size_t>(number)] : nullptr;
+  if (!tile) return;
+  // Slide off sideways, away from the middle of the board.
+  const core::vec3 from = tile->transform().position();
+  childPreRemovedCubeObjNewPos[s] = from + core::vec3(from.x >= 0 ? 1.8f : -1.8f, 0.0f, 0.0f);
+  childPreRemovedCubeObjDistance[s] = glm::distance(from, childPreRemovedCubeObjNewPos[s]);
+  childPreRemovedCubeTime[s] = 0.5f;
+  childPreRemovedCubeStep[s] = 1;
+}
+
+void MakeCube::PreRemovedCubeProc() {
+  const float dt = engine().deltaTime();
+  for (int slot = 0; slot < kUsedRemovalSlots; ++slot) {
+    const auto s = static_cast<std::size_t>(slot);
+    const int number = childPreRemovedCubeIdx[s];
+    if (number < 1 || childPreRemovedCubeTime[s] <= 0) continue;
+    core::GameObject* tile = number < kTileSlots ? childCubeObj[static_cast<std::size_t>(number)] : nullptr;
+    if (!tile) {
+      childPreRemovedCubeIdx[s] = -1;
+      continue;
+    }
+    childPreRemovedCubeTime[s] -= dt;
+    core::Transform& t = tile->transform();
+    t.SetPosition(core::MoveTowards(t.position(), childPreRemovedCubeObjNewPos[s],
+                                    childPreRemovedCubeObjDistance[s] * MoveSpeed * dt));
+    if (childPreRemovedCubeTime[s] > 0) continue;
+    if (childPreRemovedCubeStep[s] == 1) {
+      engine().Destroy(tile);
+      childCubeObj[static_cast<std::size_t>(number)] = nullptr;
+      childPreRemovedCubeIdx[s] = -1;
+    } else {
+      StartupRemovedCube2(slot);
+    }
+  }
+}
+
+}  // namespace tessera
