@@ -110,6 +110,25 @@ bool Command(Context& ctx, const std::string& line, std::string& error) {
   } else if (op == "rrect") {
     float x, y, w, h, rad;
     ok = r.Float(x) && r.Float(y) && r.Float(w) && r.Float(h) && r.Float(rad) && fill({mapped(RoundRect({x, y}, {w, h}, rad))});
+  } else if (op == "frame") {
+    float x, y, w, h, rad, width;
+    if ((ok = r.Float(x) && r.Float(y) && r.Float(w) && r.Float(h) && r.Float(rad) && r.Float(width))) {
+      const float k = width * 0.5f;
+      Contour outer = mapped(RoundRect({x - k, y - k}, {w + 2 * k, h + 2 * k}, rad + k));
+      Contour inner = mapped(RoundRect({x + k, y + k}, {w - 2 * k, h - 2 * k}, std::max(0.0f, rad - k)));
+      std::reverse(inner.begin(), inner.end());
+      ok = fill({outer, inner}, false);
+    }
+  } else if (op == "arc") {
+    float cx, cy, rad, a0, a1, width;
+    if ((ok = r.Float(cx) && r.Float(cy) && r.Float(rad) && r.Float(a0) && r.Float(a1) && r.Float(width))) {
+      std::vector<vec2> points;
+      for (int k = 0; k <= 32; ++k) {
+        const float a = glm::radians(a0 + (a1 - a0) * static_cast<float>(k) / 32.0f);
+        points.push_back(ctx.Map({cx + rad * std::cos(a), cy + rad * std::sin(a)}));
+      }
+      ok = fill(Stroke(points, ctx.MapLength(width)));
+    }
   } else if (op == "ellipse" || op == "circle") {
     float cx, cy, rx, ry;
     ok = r.Float(cx) && r.Float(cy) && r.Float(rx) && (op == "circle" ? (ry = rx, true) : r.Float(ry)) &&

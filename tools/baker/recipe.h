@@ -7,7 +7,8 @@
 // Drawing commands, coordinates in units of min(W, H) / 100, y down:
 //   fill PAINT | rrect X Y W H R PAINT | ellipse CX CY RX RY PAINT | circle CX CY R PAINT
 //   poly X Y X Y X Y ... PAINT | star CX CY N ROUT RIN ROT PAINT | line W X Y X Y ... PAINT
-//   ring CX CY RX RY W PAINT | dots CX CY RX RY N R SEED PAINT | glyph FONT SIZE CX CY TEXT
+//   ring CX CY RX RY W PAINT | frame X Y W H R WIDTH PAINT | arc CX CY R DEG0 DEG1 WIDTH PAINT |
+//   dots CX CY RX RY N R SEED PAINT | glyph FONT SIZE CX CY TEXT
 //   tint COLOR | tf [TX TY ROT SCALE] | begin | end shadow DX DY BLUR ALPHA | end glow BLUR ALPHA
 // PAINT: #rrggbb[aa] | lin X0 Y0 X1 Y1 #c0 #c1 | rad CX CY R #c0 #c1
 // FONT: emoji, cjkserif, cjksans, sans, sansbold.

@@ -1,0 +1,269 @@
+#include "platform/desktop/desktop_backend.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <epoxy/gl.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/desktop/renderer.h"
+
+namespace desktop {
+
+namespace {
+
+constexpr int kPanFingerA = 1, kPanFingerB = 2;
+constexpr float kPanHalfGap = 40.0f;  // the two pan fingers are 80 px apart
+constexpr int kTouchFingerBase = 10;
+
+std::string ExecutableAssets() {
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return "assets";
+  const auto beside = exe.parent_path() / "assets";
+  if (std::filesystem::is_directory(beside, ec)) return beside.string();
+  const auto installed = exe.parent_path().parent_path() / "share" / "tessera";
+  if (std::filesystem::is_directory(installed, ec)) return installed.string();
+  return beside.string();
+}
+
+}  // namespace
+
+std::unique_ptr<DesktopBackend> DesktopBackend::Create(const DesktopOptions& options, std::string& error) {
+  std::unique_ptr<DesktopBackend> backend(new DesktopBackend());
+  if (!backend->Init(options, error)) return nullptr;
+  return backend;
+}
+
+bool DesktopBackend::Init(const DesktopOptions& options, std::string& error) {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = std::string("SDL video start-up failed: ") + SDL_GetError();
+    return false;
+  }
+  if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
+    error = std::string("SDL_image has no PNG support: ") + IMG_GetError();
+    return false;
+  }
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // mice are not fingers; we map buttons ourselves
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 4);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+  if (!window_) {
+    // No multisampling on this display: try again without it.
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+  }
+  if (!window_) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  context_ = SDL_GL_CreateContext(window_);
+  if (!context_) {
+    error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
+    return false;
+  }
+  if (epoxy_gl_version() < 33) {
+    error = "OpenGL 3.3 is needed, the driver offers " + std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10);
+    return false;
+  }
+  SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+  assetRoot_ = options.assetRoot;
+  UpdateSize();
+  renderer_ = std::make_unique<Renderer>();
+  return true;
+}
+
+DesktopBackend::~DesktopBackend() {
+  renderer_.reset();  // GL objects go while the context still exists
+  if (context_) SDL_GL_DeleteContext(context_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (TTF_WasInit()) TTF_Quit();
+  IMG_Quit();
+  SDL_Quit();
+}
+
+int DesktopBackend::drawCalls() const { return renderer_ ? renderer_->drawCalls() : 0; }
+
+core::vec2 DesktopBackend::ScreenSize() const { return drawable_; }
+
+void DesktopBackend::UpdateSize() {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  drawable_ = {static_cast<float>(w), static_cast<float>(h)};
+  SDL_GetWindowSize(window_, &w, &h);
+  windowSize_ = {static_cast<float>(w), static_cast<float>(h)};
+  forceRedraw_ = true;
+}
+
+core::vec2 DesktopBackend::ToPixels(int windowX, int windowY) const {
+  // Window points to drawable pixels (high-DPI), origin bottom left, y up.
+  const core::vec2 k = windowSize_.x > 0 && windowSize_.y > 0 ? drawable_ / windowSize_ : core::vec2(1.0f);
+  return {static_cast<float>(windowX) * k.x, drawable_.y - static_cast<float>(windowY) * k.y};
+}
+
+void DesktopBackend::ToggleFullscreen() {
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  UpdateSize();
+}
+
+void DesktopBackend::PollEvents(core::Input& input, bool& quit) {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        quit = true;
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) UpdateSize();
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED) forceRedraw_ = true;
+        break;
+      case SDL_MOUSEBUTTONDOWN: {
+        if (e.button.which == SDL_TOUCH_MOUSEID) break;  // already seen as a finger
+        const core::vec2 p = ToPixels(e.button.x, e.button.y);
+        if (e.button.button == SDL_BUTTON_LEFT && !leftDown_) {
+          leftDown_ = true;
+          input.FingerDown(0, p);
+        } else if ((e.button.button == SDL_BUTTON_RIGHT || e.button.button == SDL_BUTTON_MIDDLE) && !panDown_) {
+          panDown_ = true;
+          input.FingerDown(kPanFingerA, p - core::vec2(kPanHalfGap, 0));
+          input.FingerDown(kPanFingerB, p + core::vec2(kPanHalfGap, 0));
+        }
+        break;
+      }
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID) break;
+        if (e.button.button == SDL_BUTTON_LEFT && leftDown_) {
+          leftDown_ = false;
+          input.FingerMove(0, ToPixels(e.button.x, e.button.y));
+          input.FingerUp(0);
+        } else if ((e.button.button == SDL_BUTTON_RIGHT || e.button.button == SDL_BUTTON_MIDDLE) && panDown_) {
+          panDown_ = false;
+          input.FingerUp(kPanFingerA);
+          input.FingerUp(kPanFingerB);
+        }
+        break;
+      case SDL_MOUSEMOTION: {
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+        const core::vec2 p = ToPixels(e.motion.x, e.motion.y);
+        if (leftDown_) input.FingerMove(0, p);
+        if (panDown_) {
+          input.FingerMove(kPanFingerA, p - core::vec2(kPanHalfGap, 0));
+          input.FingerMove(kPanFingerB, p + core::vec2(kPanHalfGap, 0));
+        }
+        break;
+      }
+      case SDL_MOUSEWHEEL:
+        if (e.wheel.which == SDL_TOUCH_MOUSEID || e.wheel.y == 0) break;
+        input.KeyDown(e.wheel.y > 0 ? core::Key::PageUp : core::Key::PageDown);
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        const core::vec2 p{e.tfinger.x * drawable_.x, (1.0f - e.tfinger.y) * drawable_.y};
+        // SDL finger ids are large; fold them into small, stable ids above the mouse's.
+        const int id = kTouchFingerBase + static_cast<int>(static_cast<unsigned long long>(e.tfinger.fingerId) % 1000);
+        if (e.type == SDL_FINGERDOWN) input.FingerDown(id, p);
+        else if (e.type == SDL_FINGERMOTION) input.FingerMove(id, p);
+        else {
+          input.FingerMove(id, p);
+          input.FingerUp(id);
+        }
+        break;
+      }
+      case SDL_KEYDOWN: {
+        if (e.key.repeat) break;
+        switch (e.key.keysym.sym) {
+          case SDLK_PAGEUP: input.KeyDown(core::Key::PageUp); break;
+          case SDLK_PAGEDOWN: input.KeyDown(core::Key::PageDown); break;
+          case SDLK_ESCAPE: input.KeyDown(core::Key::Escape); break;
+          case SDLK_RETURN: input.KeyDown(core::Key::Return); break;
+          case SDLK_SPACE: input.KeyDown(core::Key::Space); break;
+          case SDLK_F11:
+            ToggleFullscreen();
+            input.KeyDown(core::Key::F11);
+            break;
+          default: break;
+        }
+        break;
+      }
+      default:
+        break;
+    }
+  }
+}
+
+const std::string& DesktopBackend::AssetRoot(const core::Engine& engine) {
+  if (assetRoot_.empty()) assetRoot_ = engine.resources().assetRoot.empty() ? ExecutableAssets() : engine.resources().assetRoot;
+  return assetRoot_;
+}
+
+void DesktopBackend::Render(const core::Engine& engine) {
+  lastEngine_ = &engine;
+  if (!rendererReady_) {
+    std::string error;
+    if (!renderer_->Init(AssetRoot(engine), error)) {
+      SDL_Log("renderer: %s", error.c_str());
+      return;
+    }
+    rendererReady_ = true;
+  }
+  const bool changed = renderer_->Gather(engine, drawable_);
+  if (!changed && !forceRedraw_) {
+    ++framesSkipped_;
+    return;
+  }
+  forceRedraw_ = false;
+  renderer_->Draw(drawable_);
+  SDL_GL_SwapWindow(window_);
+  ++framesDrawn_;
+}
+
+bool DesktopBackend::Screenshot(const std::string& path, std::string& error) {
+  if (!lastEngine_ || !rendererReady_) {
+    error = "nothing has been drawn yet";
+    return false;
+  }
+  // The back buffer is undefined after a swap: draw the frame again and read it before swapping.
+  renderer_->Gather(*lastEngine_, drawable_);
+  renderer_->Draw(drawable_);
+  const int w = static_cast<int>(drawable_.x), h = static_cast<int>(drawable_.y);
+  std::vector<unsigned char> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) {
+    error = SDL_GetError();
+    return false;
+  }
+  for (int y = 0; y < h; ++y) {
+    auto* row = static_cast<unsigned char*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
+    const unsigned char* src = pixels.data() + static_cast<std::size_t>(h - 1 - y) * static_cast<std::size_t>(w) * 4;
+    for (int x = 0; x < w; ++x) {
+      row[x * 4 + 0] = src[x * 4 + 0];
+      row[x * 4 + 1] = src[x * 4 + 1];
+      row[x * 4 + 2] = src[x * 4 + 2];
+      row[x * 4 + 3] = 255;  // the window is opaque, whatever the alpha channel holds
+    }
+  }
+  const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
+  if (!ok) error = std::string("cannot write ") + path + ": " + IMG_GetError();
+  SDL_FreeSurface(surface);
+  SDL_GL_SwapWindow(window_);
+  renderer_->Invalidate();
+  return ok;
+}
+
+}  // namespace desktop

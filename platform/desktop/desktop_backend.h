@@ -1,0 +1,65 @@
+#pragma once
+// The desktop backend: an SDL2 window with an OpenGL 3.3 core context, mouse,
+// keyboard and touch input, the renderer and screenshots.
+
+#include <memory>
+#include <string>
+
+#include "platform/core/backend.h"
+
+struct SDL_Window;
+typedef void* SDL_GLContext;
+
+namespace desktop {
+
+class Renderer;
+
+struct DesktopOptions {
+  int width = 1280, height = 720;
+  bool fullscreen = false;
+  bool vsync = true;
+  std::string title = "Tessera";
+  // Folder of the baked images; empty: the engine's Resources::assetRoot when set,
+  // else "assets" next to the executable.
+  std::string assetRoot;
+};
+
+class DesktopBackend : public core::Backend {
+ public:
+  // Null with a message naming what failed (SDL, window, GL context, GL version, shaders).
+  static std::unique_ptr<DesktopBackend> Create(const DesktopOptions& options, std::string& error);
+  ~DesktopBackend() override;
+
+  core::vec2 ScreenSize() const override;
+  void PollEvents(core::Input& input, bool& quit) override;
+  // Draws and swaps only when what is shown differs from the last drawn frame.
+  void Render(const core::Engine& engine) override;
+  bool Screenshot(const std::string& path, std::string& error) override;
+  bool hasWindow() const override { return true; }
+
+  long framesDrawn() const { return framesDrawn_; }
+  long framesSkipped() const { return framesSkipped_; }
+  int drawCalls() const;
+  void ToggleFullscreen();
+
+ private:
+  DesktopBackend() = default;
+  bool Init(const DesktopOptions& options, std::string& error);
+  void UpdateSize();
+  core::vec2 ToPixels(int windowX, int windowY) const;
+  const std::string& AssetRoot(const core::Engine& engine);
+
+  SDL_Window* window_ = nullptr;
+  SDL_GLContext context_ = nullptr;
+  std::unique_ptr<Renderer> renderer_;
+  std::string assetRoot_;
+  bool rendererReady_ = false;
+  core::vec2 drawable_{1280, 720};
+  core::vec2 windowSize_{1280, 720};
+  const core::Engine* lastEngine_ = nullptr;
+  bool forceRedraw_ = true;
+  bool leftDown_ = false, panDown_ = false;
+  long framesDrawn_ = 0, framesSkipped_ = 0;
+};
+
+}  // namespace desktop

@@ -1,0 +1,34 @@
+#pragma once
+// Mesh geometry the renderer knows by name, built on the CPU once at start-up.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace desktop {
+
+struct Vertex {
+  glm::vec3 position;
+  glm::vec3 normal;
+  glm::vec2 uv;
+  glm::vec4 color;  // multiplies the material colour (the tile's two-tone body)
+};
+
+struct MeshData {
+  std::string name;
+  std::vector<Vertex> vertices;
+  std::vector<std::uint32_t> indices;
+};
+
+// Tile proportions follow the cell pitch (0.26 x 0.28 x 0.115) with a small gap.
+inline constexpr glm::vec3 kTileSize{0.25f, 0.27f, 0.11f};
+inline constexpr float kTileBevel = 0.02f;
+// Marker plate: on the tile front when held 0.131 in front of its origin (see README).
+inline constexpr glm::vec2 kMarkerSize{0.29f, 0.31f};
+
+// "tile", "tile_face", "block", "marker", "quad".
+std::vector<MeshData> BuildMeshes();
+
+}  // namespace desktop

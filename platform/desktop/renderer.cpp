@@ -1,0 +1,666 @@
+#include "platform/desktop/renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/core/adverts.h"
+#include "platform/core/camera.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/particles.h"
+#include "platform/core/rendering.h"
+#include "platform/core/ui.h"
+
+namespace desktop {
+
+namespace {
+
+using glm::mat4;
+using glm::vec2;
+using glm::vec3;
+using glm::vec4;
+
+const char* kMeshVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in mat4 iModel;
+uniform mat4 uViewProj;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vWorld;
+void main() {
+  vec4 world = iModel * vec4(aPos, 1.0);
+  vWorld = world.xyz;
+  vNormal = mat3(iModel) * aNormal;
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = uViewProj * world;
+})";
+
+const char* kMeshFs = R"(#version 330 core
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vWorld;
+uniform sampler2D uTex;
+uniform vec4 uColor;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uEye;
+uniform int uUnlit;
+out vec4 fragColor;
+void main() {
+  vec4 base = texture(uTex, vUv) * uColor * vColor;
+  if (uUnlit == 0) {
+    vec3 n = normalize(vNormal);
+    vec3 v = normalize(uEye - vWorld);
+    if (dot(n, v) < 0.0) n = -n;  // two-sided: quads and plates seen from behind
+    vec3 l = -normalize(uLightDir);
+    float diffuse = max(dot(n, l), 0.0);
+    float specular = pow(max(dot(n, normalize(l + v)), 0.0), 40.0) * 0.25;
+    base.rgb = base.rgb * (uAmbient + uLightColor * diffuse) + uLightColor * specular;
+  }
+  fragColor = base;
+})";
+
+const char* kParticleVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = uViewProj * vec4(aPos, 1.0);
+})";
+
+const char* kUiVs = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+})";
+
+const char* kTexturedFs = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() { fragColor = texture(uTex, vUv) * vColor; })";
+
+unsigned Compile(GLenum type, const char* source, std::string& error) {
+  const unsigned shader = glCreateShader(type);
+  glShaderSource(shader, 1, &source, nullptr);
+  glCompileShader(shader);
+  GLint ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024];
+    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+    error = std::string("shader does not compile: ") + log;
+    glDeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+unsigned Link(const char* vs, const char* fs, std::string& error) {
+  const unsigned v = Compile(GL_VERTEX_SHADER, vs, error);
+  const unsigned f = v ? Compile(GL_FRAGMENT_SHADER, fs, error) : 0;
+  if (!f) return 0;
+  const unsigned program = glCreateProgram();
+  glAttachShader(program, v);
+  glAttachShader(program, f);
+  glLinkProgram(program);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  GLint ok = 0;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[1024];
+    glGetProgramInfoLog(program, sizeof log, nullptr, log);
+    error = std::string("shaders do not link: ") + log;
+    return 0;
+  }
+  return program;
+}
+
+unsigned MakeTexture(int w, int h, const void* rgba, bool mipmaps) {
+  unsigned id = 0;
+  glGenTextures(1, &id);
+  glBindTexture(GL_TEXTURE_2D, id);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+  return id;
+}
+
+int SortingLayer(const std::string& name) {
+  if (name == "Background") return -1;
+  if (name == "Galaxy") return 1;
+  if (name == "Foreground") return 2;
+  return 0;
+}
+
+std::uint64_t Key(int mesh, const core::Material* material) {
+  return (static_cast<std::uint64_t>(mesh) << 56) ^ reinterpret_cast<std::uintptr_t>(material);
+}
+
+}  // namespace
+
+Renderer::~Renderer() {
+  for (auto& m : meshes_) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ebo);
+  }
+  for (auto& [path, t] : textures_) glDeleteTextures(1, &t.id);
+  if (white_) glDeleteTextures(1, &white_);
+  glDeleteBuffers(1, &instanceVbo_);
+  glDeleteVertexArrays(1, &particleVao_);
+  glDeleteBuffers(1, &particleVbo_);
+  glDeleteVertexArrays(1, &uiVao_);
+  glDeleteBuffers(1, &uiVbo_);
+  glDeleteProgram(meshProgram_);
+  glDeleteProgram(particleProgram_);
+  glDeleteProgram(uiProgram_);
+}
+
+bool Renderer::Init(const std::string& assetRoot, std::string& error) {
+  assetRoot_ = assetRoot;
+  if (!(meshProgram_ = Link(kMeshVs, kMeshFs, error))) return false;
+  if (!(particleProgram_ = Link(kParticleVs, kTexturedFs, error))) return false;
+  if (!(uiProgram_ = Link(kUiVs, kTexturedFs, error))) return false;
+  if (!atlas_.Init(error)) return false;
+
+  const std::uint32_t whitePixel = 0xFFFFFFFFu;
+  white_ = MakeTexture(1, 1, &whitePixel, false);
+  // The soft dot particles use when their template names no texture.
+  std::vector<std::uint8_t> dot(64 * 64 * 4);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      const float d = glm::length(vec2(static_cast<float>(x) - 31.5f, static_cast<float>(y) - 31.5f)) / 32.0f;
+      const float a = std::clamp(1.0f - d, 0.0f, 1.0f);
+      std::uint8_t* p = &dot[static_cast<std::size_t>((y * 64 + x) * 4)];
+      p[0] = p[1] = p[2] = 255;
+      p[3] = static_cast<std::uint8_t>(a * a * 255.0f);
+    }
+  textures_[""] = {MakeTexture(64, 64, dot.data(), true), 64, 64};
+
+  glGenBuffers(1, &instanceVbo_);
+  for (const MeshData& data : BuildMeshes()) {
+    GpuMesh m;
+    glGenVertexArrays(1, &m.vao);
+    glBindVertexArray(m.vao);
+    glGenBuffers(1, &m.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(Vertex)), data.vertices.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &m.ebo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * 4), data.indices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    for (int c = 0; c < 4; ++c) {
+      glEnableVertexAttribArray(4 + c);
+      glVertexAttribDivisor(4 + c, 1);
+    }
+    m.indexCount = static_cast<int>(data.indices.size());
+    meshIndex_[data.name] = static_cast<int>(meshes_.size());
+    meshes_.push_back(m);
+  }
+  glBindVertexArray(0);
+
+  auto makeDynamic = [](unsigned& vao, unsigned& vbo, bool threeD) {
+    glGenVertexArrays(1, &vao);
+    glBindVertexArray(vao);
+    glGenBuffers(1, &vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    const GLsizei stride = threeD ? sizeof(ParticleVertex) : sizeof(UiVertex);
+    const int posSize = threeD ? 3 : 2;
+    const std::size_t uvOffset = threeD ? offsetof(ParticleVertex, uv) : offsetof(UiVertex, uv);
+    const std::size_t colorOffset = threeD ? offsetof(ParticleVertex, color) : offsetof(UiVertex, color);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, posSize, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(uvOffset));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(colorOffset));
+    glBindVertexArray(0);
+  };
+  makeDynamic(particleVao_, particleVbo_, true);
+  makeDynamic(uiVao_, uiVbo_, false);
+  return true;
+}
+
+int Renderer::MeshIndex(const std::string& name) {
+  if (auto it = meshIndex_.find(name); it != meshIndex_.end()) return it->second;
+  if (!warned_[name]) {
+    warned_[name] = true;
+    SDL_Log("renderer: no mesh named '%s'; drawing a block", name.c_str());
+  }
+  return meshIndex_.at("block");
+}
+
+const Renderer::TextureInfo& Renderer::Texture(const std::string& path) {
+  if (auto it = textures_.find(path); it != textures_.end()) return it->second;
+  TextureInfo info{white_, 1, 1};
+  const std::string file = assetRoot_ + "/" + path;
+  if (SDL_Surface* loaded = IMG_Load(file.c_str())) {
+    if (SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0)) {
+      glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
+      info = {MakeTexture(rgba->w, rgba->h, rgba->pixels, true), rgba->w, rgba->h};
+      glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+      SDL_FreeSurface(rgba);
+    }
+    SDL_FreeSurface(loaded);
+  } else {
+    SDL_Log("renderer: cannot load texture %s: %s", file.c_str(), IMG_GetError());
+  }
+  return textures_[path] = info;
+}
+
+void Renderer::Hash(const void* data, std::size_t bytes) {
+  // 64-bit multiply-xorshift over 8-byte words; plenty for change detection.
+  const auto* p = static_cast<const unsigned char*>(data);
+  std::uint64_t h = hash_;
+  std::size_t i = 0;
+  for (; i + 8 <= bytes; i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 29;
+  }
+  for (; i < bytes; ++i) h = (h ^ p[i]) * 0x100000001B3ull;
+  hash_ = h;
+}
+
+bool Renderer::Gather(const core::Engine& engine, vec2 screen) {
+  hash_ = 0xcbf29ce484222325ull;
+  Hash(&screen, sizeof screen);
+  objects_ = engine.Objects();
+  cameras_.clear();
+  particleSystems_.clear();
+  opaque_.clear();
+  transparent_.clear();
+  particleVerts_.clear();
+  particleRuns_.clear();
+  passes_.clear();
+  lightDir_ = glm::normalize(vec3(0.3f, -0.5f, 0.8f));
+  lightColor_ = vec3(0.85f);
+  ambient_ = vec3(0.4f);
+  for (core::GameObject* object : objects_) {
+    for (const auto& component : object->components()) {
+      if (const auto* camera = dynamic_cast<const core::Camera*>(component.get())) {
+        if (camera->live()) cameras_.push_back(camera);
+      } else if (const auto* light = dynamic_cast<const core::DirectionalLight*>(component.get())) {
+        if (light->live()) {
+          lightDir_ = light->transform().forward();
+          lightColor_ = light->color * light->intensity;
+          ambient_ = light->ambient;
+        }
+      } else if (const auto* particles = dynamic_cast<const core::ParticleSystem*>(component.get())) {
+        if (particles->live()) particleSystems_.push_back(particles);
+      }
+    }
+  }
+  Hash(&lightDir_, sizeof lightDir_);
+  Hash(&lightColor_, sizeof lightColor_);
+  Hash(&ambient_, sizeof ambient_);
+  std::stable_sort(cameras_.begin(), cameras_.end(), [](const core::Camera* a, const core::Camera* b) { return a->depth < b->depth; });
+  for (const core::Camera* camera : cameras_) GatherPass(*camera, screen);
+  GatherUi(engine, screen);
+  return hash_ != lastHash_;
+}
+
+void Renderer::GatherPass(const core::Camera& camera, vec2 screen) {
+  CameraPass pass;
+  pass.pixelRect = camera.PixelRect(screen);
+  pass.clearColor = camera.clearColor;
+  pass.clearColorBuffer = camera.clearColorBuffer;
+  const mat4 view = camera.ViewMatrix();
+  pass.viewProj = camera.ProjectionMatrix(screen) * view;
+  pass.eye = camera.transform().position();
+  const vec3 forward = camera.transform().forward();
+  Hash(&pass.pixelRect, sizeof pass.pixelRect);
+  Hash(&pass.clearColor, sizeof pass.clearColor);
+  Hash(&pass.viewProj, sizeof pass.viewProj);
+
+  pass.opaqueFirst = opaque_.size();
+  pass.transparentFirst = transparent_.size();
+  for (core::GameObject* object : objects_) {
+    const auto* renderer = object->GetComponent<core::MeshRenderer>();
+    if (!renderer || !renderer->enabled || !(renderer->layer & camera.cullingMask) || !renderer->live()) continue;
+    const core::Material* material = renderer->materials.empty() ? nullptr : renderer->materials.front();
+    const int mesh = MeshIndex(renderer->mesh.empty() ? "block" : renderer->mesh);
+    const mat4 model = object->transform().localToWorld();
+    const float depth = glm::dot(vec3(model[3]) - pass.eye, forward);
+    DrawItem item{Key(mesh, material), mesh, material, model, depth};
+    (material && material->transparent ? transparent_ : opaque_).push_back(item);
+    Hash(&item.key, sizeof item.key);
+    Hash(&item.model, sizeof item.model);
+    if (material) Hash(&material->color, sizeof material->color);
+  }
+  pass.opaqueCount = opaque_.size() - pass.opaqueFirst;
+  pass.transparentCount = transparent_.size() - pass.transparentFirst;
+  std::sort(opaque_.begin() + static_cast<std::ptrdiff_t>(pass.opaqueFirst), opaque_.end(),
+            [](const DrawItem& a, const DrawItem& b) { return a.key < b.key; });
+  std::sort(transparent_.begin() + static_cast<std::ptrdiff_t>(pass.transparentFirst), transparent_.end(),
+            [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+
+  // Particles: camera-facing quads, grouped per system, ordered by layer and order.
+  pass.particleFirst = particleRuns_.size();
+  const vec3 right = vec3(view[0][0], view[1][0], view[2][0]);
+  const vec3 up = vec3(view[0][1], view[1][1], view[2][1]);
+  for (const core::ParticleSystem* system : particleSystems_) {
+    if (system->particles().empty()) continue;
+    ParticleRun run{SortingLayer(system->sortingLayerName), system->sortingOrder, system->additive,
+                    Texture(system->texture).id, particleVerts_.size(), 0};
+    for (const auto& p : system->particles()) {
+      const float t = p.lifetime > 0 ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
+      const vec4 color = glm::mix(system->startColor, system->endColor, t);
+      const float h = system->startSize * 0.5f;
+      const vec3 r = right * h, u = up * h;
+      const ParticleVertex quad[6] = {{p.position - r - u, {0, 1}, color}, {p.position + r - u, {1, 1}, color},
+                                      {p.position + r + u, {1, 0}, color}, {p.position - r - u, {0, 1}, color},
+                                      {p.position + r + u, {1, 0}, color}, {p.position - r + u, {0, 0}, color}};
+      particleVerts_.insert(particleVerts_.end(), quad, quad + 6);
+      Hash(&p.position, sizeof p.position);
+      Hash(&color, sizeof color);
+    }
+    run.count = particleVerts_.size() - run.first;
+    particleRuns_.push_back(run);
+  }
+  pass.particleCount = particleRuns_.size() - pass.particleFirst;
+  std::stable_sort(particleRuns_.begin() + static_cast<std::ptrdiff_t>(pass.particleFirst), particleRuns_.end(),
+                   [](const ParticleRun& a, const ParticleRun& b) { return a.layer != b.layer ? a.layer < b.layer : a.order < b.order; });
+  passes_.push_back(pass);
+}
+
+void Renderer::GatherUi(const core::Engine& engine, vec2 screen) {
+  uiVerts_.clear();
+  uiRuns_.clear();
+  canvases_.assign(engine.canvases().begin(), engine.canvases().end());
+  std::stable_sort(canvases_.begin(), canvases_.end(), [](const core::Canvas* a, const core::Canvas* b) { return a->sortOrder < b->sortOrder; });
+  for (const core::Canvas* canvas : canvases_)
+    if (canvas->gameObject().activeInHierarchy() && !canvas->gameObject().destroyed()) GatherCanvas(*canvas);
+
+  // House adverts, drawn over everything like an SDK's own views.
+  if (const core::AdService* ads = engine.adverts()) {
+    if (ads->bannerVisible()) {
+      const float h = std::min(screen.x * 100.0f / 640.0f, screen.y * 0.1f);
+      UiSprite(nullptr, {0, screen.y - h, screen.x, h}, {0, 0, 0, 0.6f}, false, 1);
+      const TextureInfo& t = Texture("Ads/banner.png");
+      const float w = std::min(screen.x, h * static_cast<float>(t.width) / static_cast<float>(t.height));
+      UiQuad(t.id, {(screen.x - w) * 0.5f, screen.y - h, w, h}, {0, 0, 1, 1}, vec4(1.0f));
+    }
+    if (ads->interstitialShowing()) {
+      UiQuad(white_, {0, 0, screen.x, screen.y}, {0, 0, 1, 1}, {0, 0, 0, 0.85f});
+      const TextureInfo& t = Texture("Ads/interstitial.png");
+      const float k = std::min(screen.x / static_cast<float>(t.width), screen.y / static_cast<float>(t.height));
+      const vec2 size = vec2(t.width, t.height) * k;
+      UiQuad(t.id, {(screen.x - size.x) * 0.5f, (screen.y - size.y) * 0.5f, size.x, size.y}, {0, 0, 1, 1}, vec4(1.0f));
+    }
+  }
+  Hash(uiVerts_.data(), uiVerts_.size() * sizeof(UiVertex));
+  for (const UiRun& run : uiRuns_) Hash(&run.texture, sizeof run.texture);
+}
+
+namespace {
+void CollectUi(core::GameObject& node, std::vector<core::GameObject*>& out) {
+  if (node.destroyed() || !node.activeSelf()) return;
+  out.push_back(&node);
+  for (core::GameObject* child : node.children()) CollectUi(*child, out);
+}
+}  // namespace
+
+void Renderer::GatherCanvas(const core::Canvas& canvas) {
+  uiOrder_.clear();
+  CollectUi(canvas.gameObject(), uiOrder_);
+  const float scale = canvas.scaleFactor();
+  for (core::GameObject* object : uiOrder_) {
+    const auto* rect = object->GetComponent<core::UiRect>();
+    if (!rect) continue;
+    const vec4 r = rect->ScreenRect();
+    if (const auto* image = object->GetComponent<core::UiImage>()) {
+      const auto* button = object->GetComponent<core::UiButton>();
+      const core::Sprite* sprite = image->sprite;
+      vec4 color = image->color;
+      if (button && button->pressed() && button->pressedSprite) sprite = button->pressedSprite;
+      else if (button && button->pressed()) color *= vec4(0.8f, 0.8f, 0.8f, 1.0f);
+      if (button && !button->interactable) color *= vec4(0.6f, 0.6f, 0.6f, 0.7f);
+      UiSprite(sprite, r, color, image->sliced, scale);
+    }
+    if (const auto* text = object->GetComponent<core::UiText>())
+      if (!text->text.empty())
+        UiLabel(text->text, r, text->fontSize * scale, text->color, static_cast<int>(text->align), text->bold);
+  }
+}
+
+void Renderer::UiQuad(unsigned texture, vec4 rect, vec4 uv, vec4 color) {
+  if (uiRuns_.empty() || uiRuns_.back().texture != texture) uiRuns_.push_back({texture, uiVerts_.size(), 0});
+  const vec2 a{rect.x, rect.y}, b{rect.x + rect.z, rect.y + rect.w};
+  // Texture rows run top down; screen y runs up.
+  const UiVertex quad[6] = {{{a.x, a.y}, {uv.x, uv.w}, color}, {{b.x, a.y}, {uv.z, uv.w}, color}, {{b.x, b.y}, {uv.z, uv.y}, color},
+                            {{a.x, a.y}, {uv.x, uv.w}, color}, {{b.x, b.y}, {uv.z, uv.y}, color}, {{a.x, b.y}, {uv.x, uv.y}, color}};
+  uiVerts_.insert(uiVerts_.end(), quad, quad + 6);
+  uiRuns_.back().count += 6;
+}
+
+void Renderer::UiSprite(const core::Sprite* sprite, vec4 rect, vec4 color, bool sliced, float scale) {
+  if (!sprite || sprite->texture.empty()) {
+    UiQuad(white_, rect, {0, 0, 1, 1}, color * (sprite ? sprite->color : vec4(1.0f)));
+    return;
+  }
+  color *= sprite->color;
+  const TextureInfo& t = Texture(sprite->texture);
+  const vec4 border = sprite->border;
+  if (!sliced || border == vec4(0.0f)) {
+    UiQuad(t.id, rect, {0, 0, 1, 1}, color);
+    return;
+  }
+  // Nine-slice: corners keep their size (times the canvas scale), edges and centre stretch.
+  const float tw = static_cast<float>(t.width), th = static_cast<float>(t.height);
+  float l = border.x * scale, b = border.y * scale, r = border.z * scale, tp = border.w * scale;
+  const float fitX = std::min(1.0f, rect.z / std::max(l + r, 1e-3f)), fitY = std::min(1.0f, rect.w / std::max(b + tp, 1e-3f));
+  l *= fitX, r *= fitX, b *= fitY, tp *= fitY;
+  const float xs[4] = {rect.x, rect.x + l, rect.x + rect.z - r, rect.x + rect.z};
+  const float ys[4] = {rect.y, rect.y + b, rect.y + rect.w - tp, rect.y + rect.w};
+  const float us[4] = {0, border.x / tw, 1 - border.z / tw, 1};
+  const float vs[4] = {1, 1 - border.y / th, border.w / th, 0};  // bottom to top
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) {
+      if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
+      UiQuad(t.id, {xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]}, {us[i], vs[j + 1], us[i + 1], vs[j]}, color);
+    }
+}
+
+void Renderer::UiLabel(const std::string& text, vec4 rect, float size, vec4 color, int align, bool bold) {
+  const float k = size / static_cast<float>(TextAtlas::kPixelSize);
+  const float lineH = atlas_.lineHeight() * k;
+  int lines = 1;
+  for (char c : text) lines += c == '\n';
+  float top = rect.y + rect.w * 0.5f + lineH * static_cast<float>(lines) * 0.5f;
+  std::size_t i = 0;
+  while (i <= text.size()) {
+    const std::size_t end = std::min(text.find('\n', i), text.size());
+    float width = 0;
+    for (std::size_t j = i; j < end;)
+      if (const Glyph* g = atlas_.Get(NextCodepoint(text, j), bold)) width += g->advance * k;
+    float x = rect.x;
+    if (align == static_cast<int>(core::TextAlign::Center)) x += (rect.z - width) * 0.5f;
+    else if (align == static_cast<int>(core::TextAlign::Right)) x += rect.z - width;
+    for (std::size_t j = i; j < end;) {
+      const Glyph* g = atlas_.Get(NextCodepoint(text, j), bold);
+      if (!g) continue;
+      if (g->size.x > 0) {
+        const float gy = top - (g->yOffset + g->size.y) * k;
+        UiQuad(atlas_.texture(), {std::round(x), gy, g->size.x * k, g->size.y * k}, {g->uvMin.x, g->uvMin.y, g->uvMax.x, g->uvMax.y}, color);
+      }
+      x += g->advance * k;
+    }
+    top -= lineH;
+    i = end + 1;
+  }
+}
+
+void Renderer::DrawRun(const DrawItem* items, std::size_t count, std::size_t instanceOffset, const CameraPass& pass) {
+  const GpuMesh& mesh = meshes_[static_cast<std::size_t>(items->mesh)];
+  const core::Material* material = items->material;
+  const vec4 color = material ? material->color : vec4(1.0f);
+  const unsigned texture = material && !material->texture.empty() ? Texture(material->texture).id : white_;
+  glUniform4fv(glGetUniformLocation(meshProgram_, "uColor"), 1, glm::value_ptr(color));
+  glUniform1i(glGetUniformLocation(meshProgram_, "uUnlit"), material && material->unlit ? 1 : 0);
+  (void)pass;
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glBindVertexArray(mesh.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  // No base-instance in ES 3.0: point the instance attributes at this run.
+  for (int c = 0; c < 4; ++c)
+    glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, sizeof(mat4),
+                          reinterpret_cast<void*>(instanceOffset * sizeof(mat4) + static_cast<std::size_t>(c) * sizeof(vec4)));
+  glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+  ++drawCalls_;
+}
+
+void Renderer::Draw(vec2 screen) {
+  lastHash_ = hash_;
+  drawCalls_ = 0;
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, static_cast<int>(screen.x), static_cast<int>(screen.y));
+  glClearColor(0, 0, 0, 1);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glActiveTexture(GL_TEXTURE0);
+
+  // All instance matrices of the frame in one upload, in draw order.
+  instanceData_.clear();
+  for (const DrawItem& item : opaque_) instanceData_.push_back(item.model);
+  for (const DrawItem& item : transparent_) instanceData_.push_back(item.model);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  if (instanceData_.size() > instanceCapacity_) {
+    instanceCapacity_ = std::max<std::size_t>(instanceData_.size() * 2, 1024);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_ * sizeof(mat4)), nullptr, GL_DYNAMIC_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(mat4)), instanceData_.data());
+  glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+  if (particleVerts_.size() > particleCapacity_) {
+    particleCapacity_ = std::max<std::size_t>(particleVerts_.size() * 2, 4096);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleCapacity_ * sizeof(ParticleVertex)), nullptr, GL_DYNAMIC_DRAW);
+  }
+  if (!particleVerts_.empty())
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(particleVerts_.size() * sizeof(ParticleVertex)), particleVerts_.data());
+
+  for (const CameraPass& pass : passes_) {
+    const int x = static_cast<int>(pass.pixelRect.x), y = static_cast<int>(pass.pixelRect.y);
+    const int w = static_cast<int>(pass.pixelRect.z), h = static_cast<int>(pass.pixelRect.w);
+    if (w <= 0 || h <= 0) continue;
+    glViewport(x, y, w, h);
+    glScissor(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    if (pass.clearColorBuffer) {
+      glClearColor(pass.clearColor.x, pass.clearColor.y, pass.clearColor.z, pass.clearColor.w);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+      glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    glUseProgram(meshProgram_);
+    glUniformMatrix4fv(glGetUniformLocation(meshProgram_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(pass.viewProj));
+    glUniform3fv(glGetUniformLocation(meshProgram_, "uLightDir"), 1, glm::value_ptr(lightDir_));
+    glUniform3fv(glGetUniformLocation(meshProgram_, "uLightColor"), 1, glm::value_ptr(lightColor_));
+    glUniform3fv(glGetUniformLocation(meshProgram_, "uAmbient"), 1, glm::value_ptr(ambient_));
+    glUniform3fv(glGetUniformLocation(meshProgram_, "uEye"), 1, glm::value_ptr(pass.eye));
+    glUniform1i(glGetUniformLocation(meshProgram_, "uTex"), 0);
+    for (std::size_t i = pass.opaqueFirst, end = pass.opaqueFirst + pass.opaqueCount; i < end;) {
+      std::size_t j = i + 1;
+      while (j < end && opaque_[j].key == opaque_[i].key) ++j;
+      DrawRun(&opaque_[i], j - i, i, pass);
+      i = j;
+    }
+    if (pass.transparentCount > 0) {
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      glDepthMask(GL_FALSE);
+      // Markers lie on tile fronts: pull them a little towards the viewer.
+      glEnable(GL_POLYGON_OFFSET_FILL);
+      glPolygonOffset(-1.0f, -4.0f);
+      for (std::size_t i = pass.transparentFirst; i < pass.transparentFirst + pass.transparentCount; ++i)
+        DrawRun(&transparent_[i], 1, opaque_.size() + i, pass);
+      glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+    if (pass.particleCount > 0) {
+      glEnable(GL_BLEND);
+      glDepthMask(GL_FALSE);
+      glUseProgram(particleProgram_);
+      glUniformMatrix4fv(glGetUniformLocation(particleProgram_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(pass.viewProj));
+      glUniform1i(glGetUniformLocation(particleProgram_, "uTex"), 0);
+      glBindVertexArray(particleVao_);
+      for (std::size_t i = pass.particleFirst; i < pass.particleFirst + pass.particleCount; ++i) {
+        const ParticleRun& run = particleRuns_[i];
+        glBlendFunc(GL_SRC_ALPHA, run.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        glBindTexture(GL_TEXTURE_2D, run.texture);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
+        ++drawCalls_;
+      }
+    }
+  }
+
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, static_cast<int>(screen.x), static_cast<int>(screen.y));
+  if (!uiRuns_.empty()) {
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(uiProgram_);
+    glUniform2f(glGetUniformLocation(uiProgram_, "uScreen"), screen.x, screen.y);
+    glUniform1i(glGetUniformLocation(uiProgram_, "uTex"), 0);
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    if (uiVerts_.size() > uiCapacity_) {
+      uiCapacity_ = std::max<std::size_t>(uiVerts_.size() * 2, 4096);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiCapacity_ * sizeof(UiVertex)), nullptr, GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(uiVerts_.size() * sizeof(UiVertex)), uiVerts_.data());
+    for (const UiRun& run : uiRuns_) {
+      glBindTexture(GL_TEXTURE_2D, run.texture);
+      glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
+      ++drawCalls_;
+    }
+  }
+  glBindVertexArray(0);
+}
+
+}  // namespace desktop

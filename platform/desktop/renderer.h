@@ -1,0 +1,140 @@
+#pragma once
+// OpenGL 3.3 core renderer of the engine's scene (only what OpenGL ES 3.0 has):
+// instanced meshes batched by mesh and material, one directional light plus
+// ambient, cameras in depth order with viewports, transparent meshes back to
+// front, particle billboards by sorting layer and order, then the UI canvases.
+//
+// A frame is gathered into reused buffers first and hashed; the GL work runs
+// only when the hash differs from the last drawn frame (or a redraw is forced).
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/desktop/meshes.h"
+#include "platform/desktop/text_atlas.h"
+
+namespace core {
+class Engine;
+class Camera;
+class Canvas;
+class GameObject;
+class ParticleSystem;
+struct Material;
+struct Sprite;
+}  // namespace core
+
+namespace desktop {
+
+class Renderer {
+ public:
+  Renderer() = default;
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  bool Init(const std::string& assetRoot, std::string& error);
+  // Gathers the frame; returns false when it equals the last drawn one.
+  bool Gather(const core::Engine& engine, glm::vec2 screen);
+  // Draws what Gather collected into the current framebuffer.
+  void Draw(glm::vec2 screen);
+  // Forgets the last hash so the next Gather reports a change.
+  void Invalidate() { lastHash_ = 0; }
+
+  int drawCalls() const { return drawCalls_; }
+
+ private:
+  struct GpuMesh {
+    unsigned vao = 0, vbo = 0, ebo = 0;
+    int indexCount = 0;
+  };
+  struct TextureInfo {
+    unsigned id = 0;
+    int width = 1, height = 1;
+  };
+  struct DrawItem {
+    std::uint64_t key;  // mesh and material, for batching
+    int mesh;
+    const core::Material* material;
+    glm::mat4 model;
+    float depth;  // along the camera's forward axis
+  };
+  struct ParticleVertex {
+    glm::vec3 position;
+    glm::vec2 uv;
+    glm::vec4 color;
+  };
+  struct ParticleRun {
+    int layer, order;
+    bool additive;
+    unsigned texture;
+    std::size_t first, count;  // vertices
+  };
+  struct CameraPass {
+    glm::vec4 pixelRect;
+    glm::vec4 clearColor;
+    bool clearColorBuffer;
+    glm::mat4 viewProj;
+    glm::vec3 eye;
+    std::size_t opaqueFirst, opaqueCount;
+    std::size_t transparentFirst, transparentCount;
+    std::size_t particleFirst, particleCount;  // runs
+  };
+  struct UiVertex {
+    glm::vec2 position;
+    glm::vec2 uv;
+    glm::vec4 color;
+  };
+  struct UiRun {
+    unsigned texture;
+    std::size_t first, count;  // vertices
+  };
+
+  int MeshIndex(const std::string& name);
+  const TextureInfo& Texture(const std::string& path);
+  void GatherPass(const core::Camera& camera, glm::vec2 screen);
+  void GatherUi(const core::Engine& engine, glm::vec2 screen);
+  void GatherCanvas(const core::Canvas& canvas);
+  void UiQuad(unsigned texture, glm::vec4 rect, glm::vec4 uv, glm::vec4 color);
+  void UiSprite(const core::Sprite* sprite, glm::vec4 rect, glm::vec4 color, bool sliced, float scale);
+  void UiLabel(const std::string& text, glm::vec4 rect, float size, glm::vec4 color, int align, bool bold);
+  void DrawRun(const DrawItem* items, std::size_t count, std::size_t instanceOffset, const CameraPass& pass);
+  void Hash(const void* data, std::size_t bytes);
+
+  std::string assetRoot_;
+  std::vector<GpuMesh> meshes_;
+  std::unordered_map<std::string, int> meshIndex_;
+  std::unordered_map<std::string, TextureInfo> textures_;
+  unsigned white_ = 0;
+  unsigned meshProgram_ = 0, particleProgram_ = 0, uiProgram_ = 0;
+  unsigned instanceVbo_ = 0;
+  std::size_t instanceCapacity_ = 0;
+  unsigned particleVao_ = 0, particleVbo_ = 0;
+  std::size_t particleCapacity_ = 0;
+  unsigned uiVao_ = 0, uiVbo_ = 0;
+  std::size_t uiCapacity_ = 0;
+  TextAtlas atlas_;
+
+  // Frame gathered by Gather, reused across frames.
+  std::vector<core::GameObject*> objects_;
+  std::vector<const core::Camera*> cameras_;
+  std::vector<const core::ParticleSystem*> particleSystems_;
+  std::vector<DrawItem> opaque_, transparent_;
+  std::vector<glm::mat4> instanceData_;
+  std::vector<ParticleVertex> particleVerts_;
+  std::vector<ParticleRun> particleRuns_;
+  std::vector<CameraPass> passes_;
+  std::vector<UiVertex> uiVerts_;
+  std::vector<UiRun> uiRuns_;
+  std::vector<const core::Canvas*> canvases_;
+  std::vector<core::GameObject*> uiOrder_;
+  glm::vec3 lightDir_{0, 0, 1}, lightColor_{1.0f}, ambient_{0.35f};
+  std::uint64_t hash_ = 0, lastHash_ = 0;
+  int drawCalls_ = 0;
+  std::unordered_map<std::string, bool> warned_;
+};
+
+}  // namespace desktop
