@@ -5,6 +5,7 @@
 #include <memory>
 #include <random>
 
+#include "board/autoplay.h"
 #include "board/levels/level_catalogue.h"
 #include "platform/core/adverts.h"
 #include "platform/core/engine.h"
@@ -63,6 +64,13 @@ int RunApp(const Options& options) {
   if (options.dumpLayouts) {
     tessera::levels::DumpLayouts(std::cout);
     return 0;
+  }
+  if (!options.boardAutoplay.empty()) {
+    if (!options.headless) {
+      std::cerr << "tessera: error: --board-autoplay runs headless only; add --headless\n";
+      return 2;
+    }
+    return tessera::RunBoardAutoplay(options.boardAutoplay, options.seedGiven ? options.seed : 1, std::cout, std::cerr);
   }
 
   core::ScriptParseResult script;

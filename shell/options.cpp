@@ -46,6 +46,8 @@ ParseResult ParseOptions(int argc, char** argv) {
   app.add_option("--bench-frames", o.benchFrames, "Run N frames as fast as possible and print 'N frames, F fps'")
       ->check(CLI::Range(1L, 10000000L));
   app.add_flag("--dump-layouts", o.dumpLayouts, "Print every level layout, one per line, and exit");
+  app.add_option("--board-autoplay", o.boardAutoplay,
+                 "Play MODE[:FROM-TO] (classic or challenge) headless, one line per level, and exit");
   app.add_option("--mode", o.mode, "Start straight in a game of this mode: classic or challenge");
   app.add_option("--level", o.level, "Level index of that game, from 0 (default 0)");
   app.add_option("--theme", o.theme, "Face theme 0 to 3 for this run (default: the stored theme)")

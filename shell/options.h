@@ -24,6 +24,7 @@ struct Options {
   std::string screenshot;
   long benchFrames = 0;
   bool dumpLayouts = false;
+  std::string boardAutoplay;  // MODE[:FROM-TO]; empty: off
 
   // Straight into a game (shell/direct_start.h).
   std::string mode;  // "", "classic" or "challenge"
