@@ -1,0 +1,183 @@
+// The tessera binary started straight in a level: the demo plays it through
+// taps, the record lands in the store file, bad options are refused, and a
+// damaged or unusable store never stops the finish.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int status = -1;
+  std::string output;  // standard output and error
+};
+
+Outcome Tessera(const std::string& arguments) {
+  const std::string command = std::string(TESSERA_BINARY) + " " + arguments + " 2>&1";
+  Outcome run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return run;
+  char buffer[4096];
+  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
+  const int raw = pclose(pipe);
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return run;
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// One value of the store file, read with SQLite itself.
+std::optional<double> Stored(const fs::path& file, const char* table, const char* key) {
+  sqlite3* db = nullptr;
+  std::optional<double> value;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    const std::string sql = std::string("SELECT value FROM ") + table + " WHERE key = ?1";
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK) {
+      sqlite3_bind_text(statement, 1, key, -1, SQLITE_STATIC);
+      if (sqlite3_step(statement) == SQLITE_ROW) value = sqlite3_column_double(statement, 0);
+    }
+    sqlite3_finalize(statement);
+  }
+  sqlite3_close(db);
+  return value;
+}
+std::optional<double> Int(const fs::path& file, const char* key) { return Stored(file, "int_prefs", key); }
+std::optional<double> Float(const fs::path& file, const char* key) { return Stored(file, "float_prefs", key); }
+
+// The finishing time the game logged for its record.
+std::optional<float> LoggedTime(const std::string& log, const std::string& prefix) {
+  std::smatch m;
+  if (!std::regex_search(log, m, std::regex(prefix + R"(([0-9.]+))"))) return std::nullopt;
+  return std::stof(m[1]);
+}
+
+class DirectStart : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("tessera-direct-" + std::to_string(::getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    store = dir / "prefs.sqlite";
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  Outcome Play(const std::string& mode, int seed, const std::string& extra = "") {
+    log = dir / ("log-" + std::to_string(seed) + ".txt");
+    return Tessera("--headless --mode " + mode + " --level 0 --demo --exit-after-finish --seed " +
+                   std::to_string(seed) + " --prefs " + store.string() + " --log " + log.string() + " " + extra);
+  }
+  fs::path dir, store, log;
+};
+
+TEST_F(DirectStart, ClassicDemoStoresTheRecordAndASecondRunKeepsTheBest) {
+  const Outcome first = Play("classic", 1);
+  ASSERT_EQ(first.status, 0) << first.output;
+  const auto firstTime = LoggedTime(ReadFile(log), "Write a 0 ");
+  ASSERT_TRUE(firstTime);
+  EXPECT_GT(*Float(store, "RecordTimeA_0"), 2.0);
+  EXPECT_FLOAT_EQ(static_cast<float>(*Float(store, "RecordTimeA_0")), *firstTime);
+  EXPECT_EQ(Int(store, "RecordCountA_0"), 1.0);
+
+  const Outcome second = Play("classic", 2);
+  ASSERT_EQ(second.status, 0) << second.output;
+  const auto secondTime = LoggedTime(ReadFile(log), "Write a 0 ");
+  ASSERT_TRUE(secondTime);
+  EXPECT_EQ(Int(store, "RecordCountA_0"), 2.0);
+  EXPECT_FLOAT_EQ(static_cast<float>(*Float(store, "RecordTimeA_0")), std::min(*firstTime, *secondTime));
+  EXPECT_FALSE(Int(store, "RunMaxLevelB")) << "classic unlocks nothing";
+}
+
+TEST_F(DirectStart, ChallengeDemoAlsoOpensTheNextLevel) {
+  const Outcome first = Play("challenge", 3);
+  ASSERT_EQ(first.status, 0) << first.output;
+  EXPECT_GT(*Float(store, "RecordTimeB_0"), 2.0);
+  EXPECT_EQ(Int(store, "RecordCountB_0"), 1.0);
+  EXPECT_EQ(Int(store, "RunMaxLevelB"), 1.0);
+  // A later level entered directly must not lower the progress already kept.
+  const Outcome again = Tessera("--headless --mode challenge --level 0 --demo --exit-after-finish --seed 4 --prefs " +
+                            store.string() + " --log " + (dir / "again.txt").string());
+  ASSERT_EQ(again.status, 0) << again.output;
+  EXPECT_EQ(Int(store, "RunMaxLevelB"), 1.0);
+  EXPECT_EQ(Int(store, "RecordCountB_0"), 2.0);
+}
+
+TEST_F(DirectStart, ADamagedStoreIsMovedAsideAndTheFinishStillLands) {
+  { std::ofstream(store) << "this is not a database, but somebody's data"; }
+  const Outcome run = Play("classic", 5);
+  ASSERT_EQ(run.status, 0) << run.output;
+  const std::string text = ReadFile(log);
+  EXPECT_THAT(text, ::testing::HasSubstr("moved it aside"));
+  EXPECT_EQ(Int(store, "RecordCountA_0"), 1.0);
+  int asideFiles = 0;
+  for (const auto& entry : fs::directory_iterator(dir))
+    if (entry.path().filename().string().starts_with("prefs.sqlite.corrupt-")) {
+      ++asideFiles;
+      EXPECT_EQ(ReadFile(entry.path()), "this is not a database, but somebody's data");
+    }
+  EXPECT_EQ(asideFiles, 1);
+}
+
+TEST_F(DirectStart, AnUnusableStoreLocationStillFinishesWithOneWarning) {
+  fs::create_directories(store);  // a folder where the file should be
+  const Outcome run = Play("classic", 6);
+  ASSERT_EQ(run.status, 0) << run.output;
+  const std::string text = ReadFile(log);
+  EXPECT_THAT(text, ::testing::HasSubstr("Write a 0 "));
+  const std::regex warning("records will not be kept");
+  EXPECT_EQ(std::distance(std::sregex_iterator(text.begin(), text.end(), warning), std::sregex_iterator()), 1);
+}
+
+TEST_F(DirectStart, ScenesNotInThisBuildEndAHeadlessRunCleanly) {
+  const fs::path script = dir / "home.txt";
+  std::ofstream(script) << "wait 60\nclick MenuPanel/Canvas/PbHome\nwait 600\n";
+  const Outcome run = Tessera("--headless --mode classic --level 3 --prefs " + store.string() + " --script " +
+                          script.string() + " --log " + (dir / "log.txt").string());
+  EXPECT_EQ(run.status, 0) << run.output;
+  const std::string text = ReadFile(dir / "log.txt");
+  EXPECT_THAT(text, ::testing::HasSubstr("GUI Home 0"));
+  EXPECT_THAT(text, ::testing::HasSubstr("Scene not found: Level"));
+}
+
+TEST(DirectStartOptions, BadValuesAreRefusedWithStatusTwo) {
+  const struct {
+    const char* arguments;
+    const char* message;
+  } cases[] = {
+      {"--mode arcade", "--mode takes classic or challenge"},
+      {"--mode classic --level 250", "0 to 249"},
+      {"--mode challenge --level 300", "0 to 299"},
+      {"--mode classic --level -1", "0 to 249"},
+      {"--mode classic --level two", "--level"},
+      {"--mode classic --theme 4", "--theme"},
+      {"--level 3", "--level needs --mode"},
+      {"--demo", "--demo needs --mode"},
+      {"--exit-after-finish", "--exit-after-finish needs --mode"},
+  };
+  for (const auto& c : cases) {
+    const Outcome run = Tessera(std::string("--headless ") + c.arguments);
+    EXPECT_EQ(run.status, 2) << c.arguments;
+    EXPECT_THAT(run.output, ::testing::HasSubstr(c.message)) << c.arguments;
+  }
+}
+
+}  // namespace
