@@ -1,7 +1,8 @@
 #include "shell/settings.h"
 
-#include <cstdlib>
 #include <toml++/toml.h>
+
+#include "platform/core/paths.h"
 
 namespace shell {
 
@@ -52,12 +53,6 @@ SettingsResult LoadSettings(const std::filesystem::path& path) {
   return result;
 }
 
-std::filesystem::path DefaultSettingsPath() {
-  std::filesystem::path base;
-  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) base = xdg;
-  else if (const char* home = std::getenv("HOME"); home && *home) base = std::filesystem::path(home) / ".config";
-  else base = ".";
-  return base / "tessera" / "settings.toml";
-}
+std::filesystem::path DefaultSettingsPath() { return core::UserConfigDir() / "settings.toml"; }
 
 }  // namespace shell

@@ -38,49 +38,44 @@ namespace {
 struct LocalAdState {
   std::string unitId;
   AdEvents events;
+  float loadDelay = 0;
   float loadCountdown = -1;  // running while >= 0
   bool loaded = false;
   bool destroyed = false;
   bool visible = false;
 };
 
-class LocalAdService;
-
-class LocalBanner : public BannerAd {
+template <class Interface>
+class LocalAd : public Interface {
  public:
-  LocalBanner(LocalAdService& service, std::shared_ptr<LocalAdState> state) : service_(service), state_(std::move(state)) {}
-  ~LocalBanner() override;
+  explicit LocalAd(std::shared_ptr<LocalAdState> state) : state_(std::move(state)) {}
   void SetEvents(AdEvents events) override { state_->events = std::move(events); }
-  void Load(const AdRequest& request) override;
-  void Show() override { state_->visible = !state_->destroyed; }
-  void Hide() override { state_->visible = false; }
+  void Load(const AdRequest&) override { state_->loadCountdown = state_->loadDelay; }
   void Destroy() override {
     state_->destroyed = true;
     state_->visible = false;
   }
 
- private:
-  LocalAdService& service_;
+ protected:
   std::shared_ptr<LocalAdState> state_;
 };
 
-class LocalInterstitial : public InterstitialAd {
+class LocalBanner : public LocalAd<BannerAd> {
  public:
-  LocalInterstitial(LocalAdService& service, std::shared_ptr<LocalAdState> state)
-      : service_(service), state_(std::move(state)) {}
-  ~LocalInterstitial() override;
-  void SetEvents(AdEvents events) override { state_->events = std::move(events); }
-  void Load(const AdRequest& request) override;
-  bool IsLoaded() const override { return state_->loaded && !state_->destroyed; }
-  void Show() override;
-  void Destroy() override {
-    state_->destroyed = true;
-    state_->visible = false;
-  }
+  using LocalAd::LocalAd;
+  void Show() override { state_->visible = !state_->destroyed; }
+  void Hide() override { state_->visible = false; }
+};
 
- private:
-  LocalAdService& service_;
-  std::shared_ptr<LocalAdState> state_;
+class LocalInterstitial : public LocalAd<InterstitialAd> {
+ public:
+  using LocalAd::LocalAd;
+  bool IsLoaded() const override { return state_->loaded && !state_->destroyed; }
+  void Show() override {
+    if (!IsLoaded()) return;
+    state_->visible = true;
+    if (state_->events.opening) state_->events.opening();
+  }
 };
 
 class LocalAdService : public AdService {
@@ -93,15 +88,13 @@ class LocalAdService : public AdService {
   std::unique_ptr<BannerAd> CreateBanner(const std::string& adUnitId, AdPosition) override {
     auto state = Track(adUnitId);
     banner_ = state;
-    return std::make_unique<LocalBanner>(*this, state);
+    return std::make_unique<LocalBanner>(state);
   }
   std::unique_ptr<InterstitialAd> CreateInterstitial(const std::string& adUnitId) override {
     auto state = Track(adUnitId);
     interstitial_ = state;
-    return std::make_unique<LocalInterstitial>(*this, state);
+    return std::make_unique<LocalInterstitial>(state);
   }
-
-  void StartLoad(LocalAdState& state) { state.loadCountdown = loadDelay_; }
 
   void Update(float dt) override {
     // Copy: a handler may create new adverts.
@@ -141,6 +134,7 @@ class LocalAdService : public AdService {
   std::shared_ptr<LocalAdState> Track(const std::string& unitId) {
     auto state = std::make_shared<LocalAdState>();
     state->unitId = unitId;
+    state->loadDelay = loadDelay_;
     states_.push_back(state);
     return state;
   }
@@ -151,16 +145,6 @@ class LocalAdService : public AdService {
   std::weak_ptr<LocalAdState> banner_;
   std::weak_ptr<LocalAdState> interstitial_;
 };
-
-LocalBanner::~LocalBanner() = default;
-void LocalBanner::Load(const AdRequest&) { service_.StartLoad(*state_); }
-LocalInterstitial::~LocalInterstitial() = default;
-void LocalInterstitial::Load(const AdRequest&) { service_.StartLoad(*state_); }
-void LocalInterstitial::Show() {
-  if (!IsLoaded()) return;
-  state_->visible = true;
-  if (state_->events.opening) state_->events.opening();
-}
 
 }  // namespace
 

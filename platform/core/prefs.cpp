@@ -3,8 +3,9 @@
 #include <sqlite3.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <system_error>
+
+#include "platform/core/paths.h"
 
 namespace core {
 
@@ -207,12 +208,6 @@ OpenedPrefStore OpenPrefStore(const std::filesystem::path& path) {
   return opened;
 }
 
-std::filesystem::path DefaultPrefsPath() {
-  std::filesystem::path base;
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) base = xdg;
-  else if (const char* home = std::getenv("HOME"); home && *home) base = std::filesystem::path(home) / ".local/share";
-  else base = ".";
-  return base / "tessera" / "prefs.sqlite";
-}
+std::filesystem::path DefaultPrefsPath() { return UserDataDir() / "prefs.sqlite"; }
 
 }  // namespace core
