@@ -74,6 +74,9 @@ class MakeCube : public core::Component {
   void Start1(int rel);
   void CopyLevelBuffer0(int rel);
   void CopyLevelBuffer1(int rel);
+  // Their common body: reads one layout into childCubeObjLoc and sets the
+  // extents. Tests and tools load layouts of their own through it.
+  void CopyLevelBuffer(std::string_view layout, int scratchLayers);
   void CreateCube();
   void CreateMaskCube();
   float CaleLocPointX(int rex, int rez, int check) const;
@@ -181,7 +184,6 @@ class MakeCube : public core::Component {
  private:
   using LayoutLookup = std::string_view (*)(int);
   void StartLevel(int rel, bool challenge);
-  void CopyLevelBuffer(std::string_view layout, int scratchLayers);
   void ClearHintPair();
   void CheckAfterRemoval();
   void ScheduleAutomaticReshuffle();
