@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 #include <epoxy/gl.h>
 
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -53,22 +54,28 @@ bool DesktopBackend::Init(const DesktopOptions& options, std::string& error) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
-  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 4);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
-  if (!window_) {
-    // No multisampling on this display: try again without it.
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+  int samples = options.multisamples > 1 ? options.multisamples : 0;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
     window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+    if (window_) context_ = SDL_GL_CreateContext(window_);
+    const char* renderer = context_ ? reinterpret_cast<const char*>(glGetString(GL_RENDERER)) : nullptr;
+    // Multisampling on a software rasterizer costs more than the whole scene: go without.
+    const bool software = renderer && (std::strstr(renderer, "llvmpipe") || std::strstr(renderer, "softpipe") || std::strstr(renderer, "swrast"));
+    if (samples == 0 || (context_ && !software)) break;
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    context_ = nullptr;
+    window_ = nullptr;
+    samples = 0;
   }
   if (!window_) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
   }
-  context_ = SDL_GL_CreateContext(window_);
   if (!context_) {
     error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
     return false;
@@ -79,6 +86,7 @@ bool DesktopBackend::Init(const DesktopOptions& options, std::string& error) {
   }
   SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
   assetRoot_ = options.assetRoot;
+  redrawEveryFrame_ = options.redrawEveryFrame;
   UpdateSize();
   renderer_ = std::make_unique<Renderer>();
   return true;
@@ -220,7 +228,7 @@ void DesktopBackend::Render(const core::Engine& engine) {
     rendererReady_ = true;
   }
   const bool changed = renderer_->Gather(engine, drawable_);
-  if (!changed && !forceRedraw_) {
+  if (!changed && !forceRedraw_ && !redrawEveryFrame_) {
     ++framesSkipped_;
     return;
   }

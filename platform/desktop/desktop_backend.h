@@ -18,6 +18,9 @@ struct DesktopOptions {
   int width = 1280, height = 720;
   bool fullscreen = false;
   bool vsync = true;
+  int multisamples = 4;  // 0 or 1: none; software rasterizers always get none
+  // Benchmarks: draw every frame even when nothing changed.
+  bool redrawEveryFrame = false;
   std::string title = "Tessera";
   // Folder of the baked images; empty: the engine's Resources::assetRoot when set,
   // else "assets" next to the executable.
@@ -58,6 +61,7 @@ class DesktopBackend : public core::Backend {
   core::vec2 windowSize_{1280, 720};
   const core::Engine* lastEngine_ = nullptr;
   bool forceRedraw_ = true;
+  bool redrawEveryFrame_ = false;
   bool leftDown_ = false, panDown_ = false;
   long framesDrawn_ = 0, framesSkipped_ = 0;
 };

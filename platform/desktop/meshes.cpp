@@ -16,7 +16,7 @@ const vec4 kJade{0.16f, 0.52f, 0.42f, 1.0f};
 // Coordinates along one axis of half-extent h: dense in the bevels, sparse in the flat.
 std::vector<float> AxisSamples(float h, float r, std::vector<float> extra = {}) {
   std::vector<float> s;
-  const int bevelSteps = 4;
+  const int bevelSteps = 1;  // software rasterizers pay per vertex: keep the tile light
   for (int i = 0; i <= bevelSteps; ++i) s.push_back(-h + r * (1 - std::cos(1.5707963f * static_cast<float>(i) / bevelSteps)));
   for (float e : extra) s.push_back(e);
   for (int i = bevelSteps; i >= 0; --i) s.push_back(h - r * (1 - std::cos(1.5707963f * static_cast<float>(i) / bevelSteps)));

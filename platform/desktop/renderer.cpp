@@ -27,6 +27,8 @@ using glm::vec2;
 using glm::vec3;
 using glm::vec4;
 
+// Lighting is per vertex: a software rasterizer pays for every fragment, and
+// the tile mesh is tessellated enough in its bevels for smooth shading.
 const char* kMeshVs = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -34,44 +36,42 @@ layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
 layout(location = 4) in mat4 iModel;
 uniform mat4 uViewProj;
-out vec3 vNormal;
-out vec2 vUv;
-out vec4 vColor;
-out vec3 vWorld;
-void main() {
-  vec4 world = iModel * vec4(aPos, 1.0);
-  vWorld = world.xyz;
-  vNormal = mat3(iModel) * aNormal;
-  vUv = aUv;
-  vColor = aColor;
-  gl_Position = uViewProj * world;
-})";
-
-const char* kMeshFs = R"(#version 330 core
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
-in vec3 vWorld;
-uniform sampler2D uTex;
 uniform vec4 uColor;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uEye;
 uniform int uUnlit;
-out vec4 fragColor;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vSpecular;
 void main() {
-  vec4 base = texture(uTex, vUv) * uColor * vColor;
+  vec4 world = iModel * vec4(aPos, 1.0);
+  vec4 color = aColor * uColor;
+  vSpecular = vec3(0.0);
   if (uUnlit == 0) {
-    vec3 n = normalize(vNormal);
-    vec3 v = normalize(uEye - vWorld);
-    if (dot(n, v) < 0.0) n = -n;  // two-sided: quads and plates seen from behind
+    vec3 n = normalize(mat3(iModel) * aNormal);
+    vec3 v = normalize(uEye - world.xyz);
+    if (dot(n, v) < 0.0) n = -n;  // two-sided: plates and quads seen from behind
     vec3 l = -normalize(uLightDir);
     float diffuse = max(dot(n, l), 0.0);
-    float specular = pow(max(dot(n, normalize(l + v)), 0.0), 40.0) * 0.25;
-    base.rgb = base.rgb * (uAmbient + uLightColor * diffuse) + uLightColor * specular;
+    color.rgb *= uAmbient + uLightColor * diffuse;
+    vSpecular = uLightColor * pow(max(dot(n, normalize(l + v)), 0.0), 40.0) * 0.25;
   }
-  fragColor = base;
+  vUv = aUv;
+  vColor = color;
+  gl_Position = uViewProj * world;
+})";
+
+const char* kMeshFs = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vSpecular;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() {
+  vec4 base = texture(uTex, vUv) * vColor;
+  fragColor = vec4(base.rgb + vSpecular, base.a);
 })";
 
 const char* kParticleVs = R"(#version 330 core
@@ -149,7 +149,7 @@ unsigned MakeTexture(int w, int h, const void* rgba, bool mipmaps) {
   glGenTextures(1, &id);
   glBindTexture(GL_TEXTURE_2D, id);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -372,7 +372,7 @@ void Renderer::GatherPass(const core::Camera& camera, vec2 screen) {
   pass.opaqueCount = opaque_.size() - pass.opaqueFirst;
   pass.transparentCount = transparent_.size() - pass.transparentFirst;
   std::sort(opaque_.begin() + static_cast<std::ptrdiff_t>(pass.opaqueFirst), opaque_.end(),
-            [](const DrawItem& a, const DrawItem& b) { return a.key < b.key; });
+            [](const DrawItem& a, const DrawItem& b) { return a.key != b.key ? a.key < b.key : a.depth < b.depth; });
   std::sort(transparent_.begin() + static_cast<std::ptrdiff_t>(pass.transparentFirst), transparent_.end(),
             [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
 
@@ -596,6 +596,7 @@ void Renderer::Draw(vec2 screen) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
     glUseProgram(meshProgram_);
     glUniformMatrix4fv(glGetUniformLocation(meshProgram_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(pass.viewProj));
     glUniform3fv(glGetUniformLocation(meshProgram_, "uLightDir"), 1, glm::value_ptr(lightDir_));
@@ -609,6 +610,8 @@ void Renderer::Draw(vec2 screen) {
       DrawRun(&opaque_[i], j - i, i, pass);
       i = j;
     }
+    // Plates and quads are seen from both sides.
+    glDisable(GL_CULL_FACE);
     if (pass.transparentCount > 0) {
       glEnable(GL_BLEND);
       glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
