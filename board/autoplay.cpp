@@ -122,8 +122,8 @@ std::optional<AutoplayRange> ParseAutoplaySpec(std::string_view spec, std::strin
     return std::nullopt;
   }
   if (*from < 0 || *to >= levels || *from > *to) {
-    error = "board autoplay: range " + std::string(bounds) + " must lie within 0-" + std::to_string(levels - 1) +
-            " and FROM must not exceed TO";
+    error = "board autoplay: " + std::string(mode) + " range " + std::string(bounds) + " must lie within 0-" +
+            std::to_string(levels - 1) + ", FROM not above TO";
     return std::nullopt;
   }
   range.from = *from;
