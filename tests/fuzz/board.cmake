@@ -1,0 +1,1 @@
+tessera_fuzzer(fuzz_seled_object SOURCES ${CMAKE_SOURCE_DIR}/tests/fuzz/fuzz_seled_object.cpp LIBS tessera_board)
