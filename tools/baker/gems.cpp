@@ -1,5 +1,6 @@
 #include "tools/baker/gems.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -24,18 +25,18 @@ Contour Silhouette(int cut, vec2 c) {
       // Pointed at top and bottom: x = w (1 - t^2), tips where the sides meet at an angle.
       for (int i = 0; i <= 8; ++i) {
         const float t = -1.0f + static_cast<float>(i) / 4.0f;
-        s.push_back({c.x + 23.0f * (1 - t * t), c.y + 34.0f * t});
+        s.push_back({c.x + 24.0f * (1 - t * t), c.y + 39.0f * t});
       }
       for (int i = 7; i >= 1; --i) {
         const float t = -1.0f + static_cast<float>(i) / 4.0f;
-        s.push_back({c.x - 23.0f * (1 - t * t), c.y + 34.0f * t});
+        s.push_back({c.x - 24.0f * (1 - t * t), c.y + 39.0f * t});
       }
       return s;
     }
     case 3:
     default: {
       // Triangle with gently bowed sides, point down.
-      const vec2 corners[3] = {c + vec2(-33, -21), c + vec2(33, -21), c + vec2(0, 36)};
+      const vec2 corners[3] = {c + vec2(-38, -24), c + vec2(38, -24), c + vec2(0, 40)};
       for (int k = 0; k < 3; ++k) {
         const vec2 a = corners[k], b = corners[(k + 1) % 3];
         const vec2 n = glm::normalize(vec2(b.y - a.y, a.x - b.x));
@@ -109,31 +110,48 @@ void Sparkle(Image& image, vec2 p, float r) {
   FillContours(image, {Ellipse(p, vec2(r * 0.28f), 16)}, Paint::Color({1, 1, 1, 1}));
 }
 
-// Accent stones sit in the corners like pips, read in the order of a die.
-void Accents(Image& image, int count, float u) {
-  const vec2 tl{15, 15}, tr{85, 15}, bl{15, 85}, br{85, 85};
-  std::vector<vec2> spots;
-  switch (count) {
-    case 1: spots = {tl}; break;
-    case 2: spots = {tl, br}; break;
-    case 3: spots = {tl, tr, br}; break;
-    case 4: spots = {tl, tr, bl, br}; break;
-    default: break;
+// Gold settings behind the gem, one shape per group of five, so that groups
+// whose colours look alike in grey (or to a deuteranope) still differ in form.
+void Setting(Image& image, int kind, float u) {
+  std::vector<Contour> shape;
+  const vec2 c = vec2(50, 52) * u;
+  switch (kind) {
+    case 1: {  // ring
+      Contour outer = Ellipse(c, vec2(43.5f * u), 72), inner = Ellipse(c, vec2(38.5f * u), 72);
+      std::reverse(inner.begin(), inner.end());
+      shape = {outer, inner};
+      break;
+    }
+    case 2: {  // square frame
+      Contour outer = RoundRect(vec2(8, 10) * u, vec2(84, 84) * u, 12 * u), inner = RoundRect(vec2(13, 15) * u, vec2(74, 74) * u, 8 * u);
+      std::reverse(inner.begin(), inner.end());
+      shape = {outer, inner};
+      break;
+    }
+    case 3: {  // diamond frame
+      const std::vector<vec2> d = {c + vec2(0, -44) * u, c + vec2(44, 0) * u, c + vec2(0, 44) * u, c + vec2(-44, 0) * u};
+      shape = Stroke(d, 5.5f * u, true);
+      break;
+    }
+    case 4:  // rays
+      for (int k = 0; k < 8; ++k) {
+        const float a = glm::radians(22.5f + 45.0f * static_cast<float>(k));
+        const vec2 dir{std::cos(a), std::sin(a)};
+        for (Contour& part : Stroke({c + dir * (36.0f * u), c + dir * (47.0f * u)}, 7.0f * u)) shape.push_back(part);
+      }
+      break;
+    default:
+      return;
   }
-  const vec4 silver{0.86f, 0.9f, 0.95f, 1};
-  for (vec2 s : spots) {
-    const vec2 c = s * u;
-    FillContours(image, {Ellipse(c + vec2(0.6f, 1.0f) * u, vec2(8.0f * u), 24)}, Paint::Color({0.1f, 0.08f, 0.06f, 0.35f}));
-    const Contour o = Ellipse(c, vec2(7.5f * u), 8, -90);
-    FillContours(image, {Ellipse(c, vec2(8.3f * u), 24)}, Paint::Color({0.55f, 0.45f, 0.2f, 1}));  // gold setting
-    DrawCut(image, o, c, silver * vec4(0.8f, 0.8f, 0.8f, 1), false);
-  }
+  const Paint gold{Paint::Linear, {0.78f, 0.6f, 0.25f, 1}, {0.45f, 0.32f, 0.1f, 1}, vec2(0, 10) * u, vec2(0, 95) * u};
+  FillContours(image, shape, gold, kind != 1 && kind != 2);
 }
 
 }  // namespace
 
 void DrawGem(Image& image, const GemStyle& style, int cut) {
   const float u = static_cast<float>(image.width) / 100.0f;
+  Setting(image, style.setting, u);
   const vec2 c = vec2(50, 52) * u;
   Contour outline = Silhouette(cut, vec2(50, 52));
   for (vec2& p : outline) p *= u;
@@ -145,11 +163,10 @@ void DrawGem(Image& image, const GemStyle& style, int cut) {
 
   // A dark rim first, so light gems still stand off the pale background.
   FillContours(image, Stroke(outline, 2.6f * u, true), Paint::Color(Shade(style.color, 0.38f)));
-  DrawCut(image, outline, c, style.color, cut == 1);
+  DrawCut(image, outline, c, style.color, cut == 1 || cut == 3);
   FillContours(image, Stroke(outline, 1.0f * u, true), Paint::Color(Shade(style.color, 1.45f)));
   Sparkle(image, c + vec2(-11, -13) * u, 7.0f * u);
   Sparkle(image, c + vec2(13, 10) * u, 3.5f * u);
-  Accents(image, style.accents, u);
 }
 
 }  // namespace baker

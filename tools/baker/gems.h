@@ -1,6 +1,6 @@
 #pragma once
 // Cut gems for the Dimand theme: a hue per group, a cut per variant, and for
-// each group a count of small accent stones so groups differ in grey as well.
+// each group one of five gold settings so groups differ in grey as well.
 
 #include "tools/baker/raster.h"
 
@@ -8,7 +8,7 @@ namespace baker {
 
 struct GemStyle {
   vec4 color;   // body colour of the group
-  int accents;  // 0..4 accent stones in the corners
+  int setting;  // 0 none, 1 ring, 2 square frame, 3 diamond frame, 4 rays
 };
 
 // cut: 0 round brilliant, 1 emerald step cut, 2 marquise, 3 trillion.

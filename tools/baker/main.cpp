@@ -37,9 +37,9 @@ bool AddDimand(const fs::path& file, const fs::path& out, std::vector<Job>& jobs
   for (const auto& h : recipe.header) {
     if (h[0] != "gem") continue;
     bool ok = false;
-    if (h.size() < 4) return (error = file.string() + ": gem NN #colour ACCENTS", false);
+    if (h.size() < 4) return (error = file.string() + ": gem NN #colour SETTING", false);
     GemStyle style{ParseColor(h[2], ok), std::atoi(h[3].c_str())};
-    if (!ok || std::atoi(h[1].c_str()) != static_cast<int>(groups.size()) + 1 || style.accents < 0 || style.accents > 4)
+    if (!ok || std::atoi(h[1].c_str()) != static_cast<int>(groups.size()) + 1 || style.setting < 0 || style.setting > 4)
       return (error = file.string() + ": bad gem line for group " + h[1], false);
     groups.push_back(style);
   }
