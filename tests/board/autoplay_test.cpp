@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <sstream>
 
 #include "board/autoplay.h"
@@ -45,15 +44,20 @@ TEST(AutoplaySpec, ModesAndRanges) {
 TEST(Autoplay, PlaysLevelsToTheEndAndReportsEachLine) {
   std::ostringstream out, err;
   EXPECT_EQ(RunBoardAutoplay("challenge:0-2", 7, out, err), 0);
-  const std::regex line(R"(challenge (\d+) finished (\d+))");
   std::istringstream lines(out.str());
   std::string text;
   int index = 0;
   while (std::getline(lines, text)) {
-    std::smatch m;
-    ASSERT_TRUE(std::regex_match(text, m, line)) << text;
-    EXPECT_EQ(std::stoi(m[1]), index++);
-    EXPECT_GT(std::stoi(m[2]), 40);
+    std::istringstream words(text);
+    std::string mode, result, rest;
+    int level = -1;
+    long frames = -1;
+    words >> mode >> level >> result >> frames;
+    EXPECT_EQ(mode, "challenge") << text;
+    EXPECT_EQ(level, index++) << text;
+    EXPECT_EQ(result, "finished") << text;
+    EXPECT_GT(frames, 40) << text;
+    EXPECT_FALSE(words >> rest) << text;
   }
   EXPECT_EQ(index, 3);
   // The run leaves no board state behind.

@@ -100,7 +100,7 @@ TEST_F(Picking, ExitAnimationLiftsThenSlidesAwayFromTheMiddle) {
   const TileCell middle = Cell(2, 1, 0), left = Cell(1, 3, 0);
   ASSERT_FLOAT_EQ(PositionOf(middle).x, 0.0f);
   const core::vec3 start[2] = {PositionOf(middle), PositionOf(left)};
-  core::GameObject* tiles[2] = {TileAt(middle), TileAt(left)};
+  const core::GameObject* tiles[2] = {TileAt(middle), TileAt(left)};
   PickCell(middle);
   PickCell(left);
   ASSERT_EQ(board->childPreRemovedCubeIdx[0], 4);  // tiles are numbered from the bottom row up
@@ -123,18 +123,23 @@ TEST_F(Picking, ExitAnimationLiftsThenSlidesAwayFromTheMiddle) {
     EXPECT_LT(p.z, start[i].z - 0.1f);
   }
   // Sliding: from the middle outwards, 1.8 units aimed at, about 1.35 covered.
+  // A slot holds its tile until the tile is destroyed.
   float lastX[2] = {0, 0};
   bool phaseTwoSeen[2] = {false, false};
-  for (int frame = 0; frame < 60 && (!tiles[0]->destroyed() || !tiles[1]->destroyed()); ++frame) {
+  for (int frame = 0; frame < 60; ++frame) {
+    bool anyLeft = false;
     for (int i = 0; i < 2; ++i) {
-      if (tiles[i]->destroyed()) continue;
       const auto slot = static_cast<std::size_t>(i);
+      const int number = board->childPreRemovedCubeIdx[slot];
+      if (number < 1) continue;
+      anyLeft = true;
       if (board->childPreRemovedCubeStep[slot] == 1) {
         phaseTwoSeen[i] = true;
         EXPECT_FLOAT_EQ(board->childPreRemovedCubeObjNewPos[slot].x, start[i].x + (i == 0 ? 1.8f : -1.8f));
       }
-      lastX[i] = tiles[i]->transform().position().x;
+      lastX[i] = board->childCubeObj[static_cast<std::size_t>(number)]->transform().position().x;
     }
+    if (!anyLeft) break;
     Step();
   }
   EXPECT_TRUE(phaseTwoSeen[0] && phaseTwoSeen[1]);
