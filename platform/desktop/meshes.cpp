@@ -99,8 +99,10 @@ std::vector<MeshData> BuildMeshes() {
 
   meshes.push_back(Block());
 
+  // The board puts a marker 0.075 behind the centre of its tile, turned like the
+  // tile (Euler 0, 180, 0): the plate lies 0.131 along local +z, on the tile's front.
   MeshData marker{"marker", {}, {}};
-  AddQuad(marker, {0, 0, 0}, {-kMarkerSize.x * 0.5f, 0, 0}, {0, kMarkerSize.y * 0.5f, 0}, {0, 0, 1}, {0, 0}, {1, 1});
+  AddQuad(marker, {0, 0, kMarkerLift}, {-kMarkerSize.x * 0.5f, 0, 0}, {0, kMarkerSize.y * 0.5f, 0}, {0, 0, 1}, {0, 0}, {1, 1});
   meshes.push_back(std::move(marker));
 
   MeshData quad{"quad", {}, {}};

@@ -84,9 +84,7 @@ void BuildPreview(core::Engine& e, const std::string& theme, int columns, int ro
     auto& marker = e.CreateObject(k == 0 ? "MJMask0" : "MjHint");
     marker.transform().SetPosition(at + core::vec3(0, 0, 0.075f));
     marker.transform().SetEulerAngles({0, 180, 0});
-    auto& plate = e.CreateObject("Plate", &marker);
-    plate.transform().SetLocalPosition({0, 0, 0.131f});
-    auto& pr = plate.AddComponent<core::MeshRenderer>();
+    auto& pr = marker.AddComponent<core::MeshRenderer>();
     pr.mesh = "marker";
     pr.materials = {e.resources().FindMaterial(k == 0 ? "Markers/Select" : "Markers/Hint")};
   }
