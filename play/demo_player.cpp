@@ -22,14 +22,17 @@ struct FreeTile {
   core::GameObject* object;
   int face;
   core::vec2 tap;
+  int x, y, z;
 };
 
 bool BoardAtRest(const MakeCube& board) {
   return MakeCube::BusyTime <= 0 && MakeCube::RepTime <= 0 && board.MoveTime <= 0 && board.MaskCanbeSelectTime <= 0;
 }
 
-// Free tiles that a tap would reach, with their faces.
-std::vector<FreeTile> TappableFreeTiles(const core::Engine& engine, const MakeCube& board, const core::Camera& camera) {
+// Tiles a pick would take (as a second pick when `selc` is 1) that a tap
+// would reach, with their faces.
+std::vector<FreeTile> TappableFreeTiles(const core::Engine& engine, const MakeCube& board, const core::Camera& camera,
+                                        int selc) {
   std::vector<FreeTile> tiles;
   for (int z = 0; z < MakeCube::kGridZ; ++z)
     for (int y = 1; y < MakeCube::kGridY; ++y)
@@ -37,11 +40,20 @@ std::vector<FreeTile> TappableFreeTiles(const core::Engine& engine, const MakeCu
         const int number = board.childCubeObjIdx(x, y, z);
         if (number < 1 || number >= MakeCube::kTileSlots) continue;
         core::GameObject* tile = board.childCubeObj[static_cast<std::size_t>(number)];
-        if (!tile || tile->destroyed() || !board.CheckOneCanbeSelect(x, y, z, 0)) continue;
+        if (!tile || tile->destroyed() || !board.CheckOneCanbeSelect(x, y, z, selc)) continue;
         if (auto tap = TapPointFor(engine, camera, *tile))
-          tiles.push_back({tile, board.childCubeObjType(x, y, z), *tap});
+          tiles.push_back({tile, board.childCubeObjType(x, y, z), *tap, x, y, z});
       }
   return tiles;
+}
+
+// A row A A B: the second A is free only as the twin of a selected first A.
+bool HasRowTwin(const MakeCube& board, const FreeTile& tile) {
+  for (const int nx : {tile.x - 1, tile.x + 1})
+    if (board.childCubeObjIdx.Get(nx, tile.y, tile.z, -1) >= 1 &&
+        board.childCubeObjType.Get(nx, tile.y, tile.z, 0) == tile.face)
+      return true;
+  return false;
 }
 
 }  // namespace
@@ -66,7 +78,15 @@ std::optional<core::vec2> TapPointFor(const core::Engine& engine, const core::Ca
   return std::nullopt;
 }
 
+namespace {
+// Frames of one turning drag: held still past the pick-to-turn delay, then moving.
+constexpr int kTurnHold = 12;
+constexpr int kTurnFrames = kTurnHold + 30;
+constexpr float kTurnStep = 20.0f;  // pixels per frame
+}  // namespace
+
 void DemoPlayer::OnFrame() {
+  if (turnFrames_ > 0) return ContinueTurn();
   if (fingerDown_) {
     engine().input().FingerUp(kFinger);
     fingerDown_ = false;
@@ -95,31 +115,56 @@ void DemoPlayer::OnFrame() {
     return;
   }
   finishedFor_ = 0;
-  if (screen->RunStep == 1007 && BoardAtRest(*board)) PlayTiles(*board, *screen->_camPlayer);
+  if (screen->RunStep == 1007 && BoardAtRest(*board) && !PlayTiles(*board, *screen->_camPlayer)) StartTurn();
 }
 
-// With a tile selected, tap its twin; otherwise the first tile of any pair.
-void DemoPlayer::PlayTiles(MakeCube& board, const core::Camera& camera) {
-  const std::vector<FreeTile> tiles = TappableFreeTiles(engine(), board, camera);
-  const int selectedFace = MakeCube::SeledCount == 1
-                               ? board.childCubeObjType.Get(board.TouchLocX0, board.TouchLocY0, board.TouchLocZ0, 0)
-                               : 0;
-  const core::GameObject* selected = MakeCube::SeledCount == 1 ? engine().Find(board.SeledName0) : nullptr;
-  for (std::size_t i = 0; i < tiles.size(); ++i) {
-    if (tiles[i].object == selected) continue;
-    if (selectedFace > 0) {
-      if (tiles[i].face == selectedFace) return Press(tiles[i].tap);
-      continue;
-    }
-    for (std::size_t j = i + 1; j < tiles.size(); ++j)
-      if (tiles[j].face == tiles[i].face) return Press(tiles[i].tap);
+void DemoPlayer::StartTurn() {
+  const core::vec2 screen = engine().screenSize();
+  turnPoint_ = {screen.x * 0.06f, screen.y * 0.5f};
+  engine().input().FingerDown(kFinger, turnPoint_);
+  turnFrames_ = kTurnFrames;
+  ++turns_;
+}
+
+void DemoPlayer::ContinueTurn() {
+  --turnFrames_;
+  if (turnFrames_ == 0) {
+    engine().input().FingerUp(kFinger);
+    wait_ = pauseFrames;
+    return;
   }
-  // The selected tile's twin is out of reach: the first tile of another pair
-  // replaces the selection.
-  if (selectedFace > 0)
-    for (std::size_t i = 0; i < tiles.size(); ++i)
-      for (std::size_t j = i + 1; j < tiles.size(); ++j)
-        if (tiles[j].face == tiles[i].face && tiles[i].object != selected) return Press(tiles[i].tap);
+  if (turnFrames_ >= kTurnFrames - kTurnHold) return;
+  const int phase = (turns_ - 1) % 4;
+  turnPoint_.x += (phase == 0 || phase == 3) ? kTurnStep : -kTurnStep;
+  engine().input().FingerMove(kFinger, turnPoint_);
+}
+
+// With a tile selected, tap its twin; otherwise the first tile of a pair, or
+// the free end of a row holding two of a face.
+bool DemoPlayer::PlayTiles(MakeCube& board, const core::Camera& camera) {
+  if (MakeCube::SeledCount == 1) {
+    const int face = board.childCubeObjType.Get(board.TouchLocX0, board.TouchLocY0, board.TouchLocZ0, 0);
+    const core::GameObject* selected = engine().Find(board.SeledName0);
+    for (const FreeTile& tile : TappableFreeTiles(engine(), board, camera, 1))
+      if (tile.face == face && tile.object != selected) {
+        Press(tile.tap);
+        return true;
+      }
+    // Out of reach: another first pick replaces the selection.
+  }
+  const std::vector<FreeTile> tiles = TappableFreeTiles(engine(), board, camera, 0);
+  for (std::size_t i = 0; i < tiles.size(); ++i)
+    for (std::size_t j = i + 1; j < tiles.size(); ++j)
+      if (tiles[j].face == tiles[i].face) {
+        Press(tiles[i].tap);
+        return true;
+      }
+  for (const FreeTile& tile : tiles)
+    if (HasRowTwin(board, tile) && !(MakeCube::SeledCount == 1 && tile.object == engine().Find(board.SeledName0))) {
+      Press(tile.tap);
+      return true;
+    }
+  return false;
 }
 
 void DemoPlayer::Press(core::vec2 point) {

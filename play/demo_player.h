@@ -37,14 +37,22 @@ class DemoPlayer : public core::Component {
   int tapsMade() const { return taps_; }
 
  private:
-  void PlayTiles(MakeCube& board, const core::Camera& camera);
+  // Returns false when no pair is in reach from this view.
+  bool PlayTiles(MakeCube& board, const core::Camera& camera);
   void Press(core::vec2 point);
+  // Holds a finger beside the board and drags it, turning the camera to bring
+  // hidden tiles into view; the direction cycles right, back, left, back.
+  void StartTurn();
+  void ContinueTurn();
 
   static constexpr int kFinger = 0;
   bool fingerDown_ = false;
   int wait_ = 0;
   float finishedFor_ = 0;
   int taps_ = 0;
+  int turnFrames_ = 0;
+  int turns_ = 0;
+  core::vec2 turnPoint_{0.0f};
 };
 
 // Adds the demo player on an object of its own that outlives scene loads.
