@@ -286,12 +286,10 @@ TEST(PlayScriptButtons, NextLevelAndHome) {
     scene.Start();
     scene.h.StepSeconds(0.5f);
     scene.h.log().ClearCaptured();
-    scene.screen->OnButtonPlay();
-    scene.screen->OnButtonPlay();  // locked: one press only
+    scene.screen->OnButtonPlay();  // outside a frame the scene loads at once
     SCOPED_TRACE(testing::Message() << "mode " << c.mode << " level " << c.level);
     EXPECT_EQ(c.mode ? MenuScript::SelLevelB : MenuScript::SelLevelA, c.wantLevel);
     EXPECT_EQ(scene.h.log().captured(), c.wantLines);
-    scene.h.Step();
     EXPECT_EQ(loaded, c.wantScene);
   }
   for (const int mode : {0, 1}) {
