@@ -5,6 +5,8 @@
 #include <SDL_ttf.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -56,21 +58,18 @@ bool DesktopBackend::Init(const DesktopOptions& options, std::string& error) {
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  int samples = options.multisamples > 1 ? options.multisamples : 0;
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
-    if (window_) context_ = SDL_GL_CreateContext(window_);
-    const char* renderer = context_ ? reinterpret_cast<const char*>(glGetString(GL_RENDERER)) : nullptr;
+  // The window is single-sampled: the 3D frame is drawn offscreen (multisampled
+  // there) and copied in, so that UI-only changes skip the 3D work.
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+  if (window_) context_ = SDL_GL_CreateContext(window_);
+  if (context_) {
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     // Multisampling on a software rasterizer costs more than the whole scene: go without.
     const bool software = renderer && (std::strstr(renderer, "llvmpipe") || std::strstr(renderer, "softpipe") || std::strstr(renderer, "swrast"));
-    if (samples == 0 || (context_ && !software)) break;
-    if (context_) SDL_GL_DeleteContext(context_);
-    if (window_) SDL_DestroyWindow(window_);
-    context_ = nullptr;
-    window_ = nullptr;
-    samples = 0;
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    samples_ = software || options.multisamples < 2 ? 0 : std::min(options.multisamples, static_cast<int>(maxSamples));
   }
   if (!window_) {
     error = std::string("cannot open a window: ") + SDL_GetError();
@@ -93,6 +92,8 @@ bool DesktopBackend::Init(const DesktopOptions& options, std::string& error) {
 }
 
 DesktopBackend::~DesktopBackend() {
+  if (std::getenv("TESSERA_RENDER_STATS"))
+    SDL_Log("desktop: %ld frames drawn, %ld skipped as unchanged, %d draw calls in the last", framesDrawn_, framesSkipped_, drawCalls());
   renderer_.reset();  // GL objects go while the context still exists
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
@@ -221,7 +222,7 @@ void DesktopBackend::Render(const core::Engine& engine) {
   lastEngine_ = &engine;
   if (!rendererReady_) {
     std::string error;
-    if (!renderer_->Init(AssetRoot(engine), error)) {
+    if (!renderer_->Init(AssetRoot(engine), samples_, error)) {
       SDL_Log("renderer: %s", error.c_str());
       return;
     }

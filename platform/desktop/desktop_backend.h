@@ -62,6 +62,7 @@ class DesktopBackend : public core::Backend {
   const core::Engine* lastEngine_ = nullptr;
   bool forceRedraw_ = true;
   bool redrawEveryFrame_ = false;
+  int samples_ = 0;
   bool leftDown_ = false, panDown_ = false;
   long framesDrawn_ = 0, framesSkipped_ = 0;
 };

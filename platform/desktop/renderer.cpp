@@ -16,6 +16,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/particles.h"
 #include "platform/core/rendering.h"
+#include "platform/core/transform.h"
 #include "platform/core/ui.h"
 
 namespace desktop {
@@ -186,10 +187,15 @@ Renderer::~Renderer() {
   glDeleteProgram(meshProgram_);
   glDeleteProgram(particleProgram_);
   glDeleteProgram(uiProgram_);
+  if (sceneFbo_) {
+    glDeleteFramebuffers(1, &sceneFbo_);
+    glDeleteRenderbuffers(2, sceneBuffers_);
+  }
 }
 
-bool Renderer::Init(const std::string& assetRoot, std::string& error) {
+bool Renderer::Init(const std::string& assetRoot, int samples, std::string& error) {
   assetRoot_ = assetRoot;
+  samples_ = samples;
   if (!(meshProgram_ = Link(kMeshVs, kMeshFs, error))) return false;
   if (!(particleProgram_ = Link(kParticleVs, kTexturedFs, error))) return false;
   if (!(uiProgram_ = Link(kUiVs, kTexturedFs, error))) return false;
@@ -309,17 +315,15 @@ bool Renderer::Gather(const core::Engine& engine, vec2 screen) {
   objects_ = engine.Objects();
   cameras_.clear();
   particleSystems_.clear();
-  opaque_.clear();
-  transparent_.clear();
-  particleVerts_.clear();
-  particleRuns_.clear();
-  passes_.clear();
   lightDir_ = glm::normalize(vec3(0.3f, -0.5f, 0.8f));
   lightColor_ = vec3(0.85f);
   ambient_ = vec3(0.4f);
+  renderers_.clear();
   for (core::GameObject* object : objects_) {
     for (const auto& component : object->components()) {
-      if (const auto* camera = dynamic_cast<const core::Camera*>(component.get())) {
+      if (const auto* mesh = dynamic_cast<const core::MeshRenderer*>(component.get())) {
+        if (mesh->enabled && mesh->live()) renderers_.push_back({mesh, object, MeshIndex(mesh->mesh.empty() ? "block" : mesh->mesh)});
+      } else if (const auto* camera = dynamic_cast<const core::Camera*>(component.get())) {
         if (camera->live()) cameras_.push_back(camera);
       } else if (const auto* light = dynamic_cast<const core::DirectionalLight*>(component.get())) {
         if (light->live()) {
@@ -336,9 +340,52 @@ bool Renderer::Gather(const core::Engine& engine, vec2 screen) {
   Hash(&lightColor_, sizeof lightColor_);
   Hash(&ambient_, sizeof ambient_);
   std::stable_sort(cameras_.begin(), cameras_.end(), [](const core::Camera* a, const core::Camera* b) { return a->depth < b->depth; });
-  for (const core::Camera* camera : cameras_) GatherPass(*camera, screen);
+  // What decides the 3D frame, read cheaply: local transforms up the parent chain
+  // instead of world matrices, which are built only when the frame is drawn.
+  for (const core::Camera* camera : cameras_) {
+    const vec4 rect = camera->PixelRect(screen);
+    const float lens[3] = {camera->fieldOfView, camera->nearClip, camera->farClip};
+    Hash(&rect, sizeof rect);
+    Hash(lens, sizeof lens);
+    Hash(&camera->clearColor, sizeof camera->clearColor);
+    Hash(&camera->cullingMask, sizeof camera->cullingMask);
+    HashTransforms(&camera->gameObject());
+  }
+  for (const MeshEntry& entry : renderers_) {
+    const core::Material* material = entry.renderer->materials.empty() ? nullptr : entry.renderer->materials.front();
+    const std::uint64_t key = Key(entry.mesh, material);
+    Hash(&key, sizeof key);
+    Hash(&entry.renderer->layer, sizeof entry.renderer->layer);
+    if (material) Hash(&material->color, sizeof material->color);
+    HashTransforms(entry.object);
+  }
+  for (const core::ParticleSystem* system : particleSystems_)
+    for (const auto& p : system->particles()) {
+      Hash(&p.position, sizeof p.position);
+      Hash(&p.age, sizeof p.age);
+    }
+  sceneHash_ = hash_;
   GatherUi(engine, screen);
   return hash_ != lastHash_;
+}
+
+void Renderer::HashTransforms(const core::GameObject* object) {
+  for (; object; object = object->parent()) {
+    const core::Transform& t = object->transform();
+    const vec3 p = t.localPosition(), s = t.localScale();
+    const glm::quat q = t.localRotation();
+    const float trs[10] = {p.x, p.y, p.z, q.x, q.y, q.z, q.w, s.x, s.y, s.z};
+    Hash(trs, sizeof trs);
+  }
+}
+
+void Renderer::BuildPasses(vec2 screen) {
+  opaque_.clear();
+  transparent_.clear();
+  particleVerts_.clear();
+  particleRuns_.clear();
+  passes_.clear();
+  for (const core::Camera* camera : cameras_) GatherPass(*camera, screen);
 }
 
 void Renderer::GatherPass(const core::Camera& camera, vec2 screen) {
@@ -350,24 +397,18 @@ void Renderer::GatherPass(const core::Camera& camera, vec2 screen) {
   pass.viewProj = camera.ProjectionMatrix(screen) * view;
   pass.eye = camera.transform().position();
   const vec3 forward = camera.transform().forward();
-  Hash(&pass.pixelRect, sizeof pass.pixelRect);
-  Hash(&pass.clearColor, sizeof pass.clearColor);
-  Hash(&pass.viewProj, sizeof pass.viewProj);
 
   pass.opaqueFirst = opaque_.size();
   pass.transparentFirst = transparent_.size();
-  for (core::GameObject* object : objects_) {
-    const auto* renderer = object->GetComponent<core::MeshRenderer>();
-    if (!renderer || !renderer->enabled || !(renderer->layer & camera.cullingMask) || !renderer->live()) continue;
+  for (const MeshEntry& entry : renderers_) {
+    const core::MeshRenderer* renderer = entry.renderer;
+    if (!(renderer->layer & camera.cullingMask)) continue;
     const core::Material* material = renderer->materials.empty() ? nullptr : renderer->materials.front();
-    const int mesh = MeshIndex(renderer->mesh.empty() ? "block" : renderer->mesh);
-    const mat4 model = object->transform().localToWorld();
+    const int mesh = entry.mesh;
+    const mat4 model = entry.object->transform().localToWorld();
     const float depth = glm::dot(vec3(model[3]) - pass.eye, forward);
     DrawItem item{Key(mesh, material), mesh, material, model, depth};
     (material && material->transparent ? transparent_ : opaque_).push_back(item);
-    Hash(&item.key, sizeof item.key);
-    Hash(&item.model, sizeof item.model);
-    if (material) Hash(&material->color, sizeof material->color);
   }
   pass.opaqueCount = opaque_.size() - pass.opaqueFirst;
   pass.transparentCount = transparent_.size() - pass.transparentFirst;
@@ -393,8 +434,6 @@ void Renderer::GatherPass(const core::Camera& camera, vec2 screen) {
                                       {p.position + r + u, {1, 0}, color}, {p.position - r - u, {0, 1}, color},
                                       {p.position + r + u, {1, 0}, color}, {p.position - r + u, {0, 0}, color}};
       particleVerts_.insert(particleVerts_.end(), quad, quad + 6);
-      Hash(&p.position, sizeof p.position);
-      Hash(&color, sizeof color);
     }
     run.count = particleVerts_.size() - run.first;
     particleRuns_.push_back(run);
@@ -551,9 +590,53 @@ void Renderer::DrawRun(const DrawItem* items, std::size_t count, std::size_t ins
   ++drawCalls_;
 }
 
+void Renderer::EnsureSceneBuffer(vec2 screen) {
+  const int w = static_cast<int>(screen.x), h = static_cast<int>(screen.y);
+  if (sceneFbo_ && w == sceneSize_.x && h == sceneSize_.y) return;
+  if (!sceneFbo_) {
+    glGenFramebuffers(1, &sceneFbo_);
+    glGenRenderbuffers(2, sceneBuffers_);
+  }
+  sceneSize_ = {w, h};
+  glBindRenderbuffer(GL_RENDERBUFFER, sceneBuffers_[0]);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, w, h);
+  glBindRenderbuffer(GL_RENDERBUFFER, sceneBuffers_[1]);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, w, h);
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneBuffers_[0]);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneBuffers_[1]);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  cacheValid_ = false;
+}
+
 void Renderer::Draw(vec2 screen) {
   lastHash_ = hash_;
   drawCalls_ = 0;
+  // While things move the 3D frame is drawn straight into the window. Once it
+  // holds still, it is drawn once more into an offscreen buffer, and UI-only
+  // changes (the clock ticking) copy it instead of drawing it again.
+  const int sw = static_cast<int>(screen.x), sh = static_cast<int>(screen.y);
+  if (sceneHash_ != lastSceneHash_) {
+    lastSceneHash_ = sceneHash_;
+    cacheValid_ = false;
+    BuildPasses(screen);
+    DrawScene(screen);
+  } else {
+    EnsureSceneBuffer(screen);
+    if (!cacheValid_) {
+      glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+      DrawScene(screen);
+      cacheValid_ = true;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+  DrawUi(screen);
+}
+
+void Renderer::DrawScene(vec2 screen) {
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, static_cast<int>(screen.x), static_cast<int>(screen.y));
   glClearColor(0, 0, 0, 1);
@@ -641,6 +724,10 @@ void Renderer::Draw(vec2 screen) {
   }
 
   glDisable(GL_SCISSOR_TEST);
+  glBindVertexArray(0);
+}
+
+void Renderer::DrawUi(vec2 screen) {
   glViewport(0, 0, static_cast<int>(screen.x), static_cast<int>(screen.y));
   if (!uiRuns_.empty()) {
     glDisable(GL_DEPTH_TEST);

@@ -21,6 +21,7 @@ namespace core {
 class Engine;
 class Camera;
 class Canvas;
+class MeshRenderer;
 class GameObject;
 class ParticleSystem;
 struct Material;
@@ -36,7 +37,8 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  bool Init(const std::string& assetRoot, std::string& error);
+  // samples: multisampling of the offscreen 3D frame (0: none).
+  bool Init(const std::string& assetRoot, int samples, std::string& error);
   // Gathers the frame; returns false when it equals the last drawn one.
   bool Gather(const core::Engine& engine, glm::vec2 screen);
   // Draws what Gather collected into the current framebuffer.
@@ -95,12 +97,17 @@ class Renderer {
 
   int MeshIndex(const std::string& name);
   const TextureInfo& Texture(const std::string& path);
+  void HashTransforms(const core::GameObject* object);
+  void BuildPasses(glm::vec2 screen);
   void GatherPass(const core::Camera& camera, glm::vec2 screen);
   void GatherUi(const core::Engine& engine, glm::vec2 screen);
   void GatherCanvas(const core::Canvas& canvas);
   void UiQuad(unsigned texture, glm::vec4 rect, glm::vec4 uv, glm::vec4 color);
   void UiSprite(const core::Sprite* sprite, glm::vec4 rect, glm::vec4 color, bool sliced, float scale);
   void UiLabel(const std::string& text, glm::vec4 rect, float size, glm::vec4 color, int align, bool bold);
+  void EnsureSceneBuffer(glm::vec2 screen);
+  void DrawScene(glm::vec2 screen);
+  void DrawUi(glm::vec2 screen);
   void DrawRun(const DrawItem* items, std::size_t count, std::size_t instanceOffset, const CameraPass& pass);
   void Hash(const void* data, std::size_t bytes);
 
@@ -118,7 +125,13 @@ class Renderer {
   std::size_t uiCapacity_ = 0;
   TextAtlas atlas_;
 
+  struct MeshEntry {
+    const core::MeshRenderer* renderer;
+    core::GameObject* object;
+    int mesh;
+  };
   // Frame gathered by Gather, reused across frames.
+  std::vector<MeshEntry> renderers_;
   std::vector<core::GameObject*> objects_;
   std::vector<const core::Camera*> cameras_;
   std::vector<const core::ParticleSystem*> particleSystems_;
@@ -132,7 +145,11 @@ class Renderer {
   std::vector<const core::Canvas*> canvases_;
   std::vector<core::GameObject*> uiOrder_;
   glm::vec3 lightDir_{0, 0, 1}, lightColor_{1.0f}, ambient_{0.35f};
-  std::uint64_t hash_ = 0, lastHash_ = 0;
+  std::uint64_t hash_ = 0, lastHash_ = 0, sceneHash_ = 0, lastSceneHash_ = 0;
+  int samples_ = 0;
+  bool cacheValid_ = false;  // the offscreen buffer holds the frame of lastSceneHash_
+  unsigned sceneFbo_ = 0, sceneBuffers_[2] = {0, 0};
+  glm::ivec2 sceneSize_{0, 0};
   int drawCalls_ = 0;
   std::unordered_map<std::string, bool> warned_;
 };
