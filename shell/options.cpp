@@ -4,8 +4,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
 #include <iostream>
-#include <regex>
 
 namespace shell {
 
@@ -13,11 +13,17 @@ namespace {
 
 // "1280x720" -> width and height, each 64 to 16384.
 std::string ParseSize(const std::string& text, Options& options) {
-  static const std::regex pattern(R"((\d{1,5})x(\d{1,5}))");
-  std::smatch m;
-  if (!std::regex_match(text, m, pattern)) return "--size takes WIDTHxHEIGHT, e.g. 1280x720; got \"" + text + "\"";
-  const int w = std::stoi(m[1]);
-  const int h = std::stoi(m[2]);
+  const std::string usage = "--size takes WIDTHxHEIGHT, e.g. 1280x720; got \"" + text + "\"";
+  const auto cross = text.find('x');
+  if (cross == std::string::npos) return usage;
+  int w = 0, h = 0;
+  const char* begin = text.data();
+  const char* end = begin + text.size();
+  auto [wEnd, wError] = std::from_chars(begin, begin + cross, w);
+  auto [hEnd, hError] = std::from_chars(begin + cross + 1, end, h);
+  if (cross == 0 || wError != std::errc() || wEnd != begin + cross || hError != std::errc() || hEnd != end ||
+      cross + 1 == text.size())
+    return usage;
   if (w < 64 || h < 64 || w > 16384 || h > 16384) return "--size must be 64 to 16384 pixels each way; got " + text;
   options.width = w;
   options.height = h;
