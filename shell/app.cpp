@@ -6,6 +6,7 @@
 #include <random>
 
 #include "board/autoplay.h"
+#include "assets/art_catalog.h"
 #include "board/levels/level_catalogue.h"
 #include "platform/core/adverts.h"
 #include "platform/core/engine.h"
@@ -51,6 +52,8 @@ std::unique_ptr<core::Backend> MakeBackend(const Options& options, std::string& 
   desktopOptions.height = options.height;
   desktopOptions.fullscreen = options.fullscreen;
   desktopOptions.vsync = options.benchFrames == 0;
+  // A benchmark measures drawing, so still frames are drawn too.
+  desktopOptions.redrawEveryFrame = options.benchFrames > 0;
   return desktop::DesktopBackend::Create(desktopOptions, error);
 #else
   error = "this build has no window; run with --headless";
@@ -113,6 +116,7 @@ int RunApp(const Options& options) {
   engine.SetPrefs(std::move(prefs.store));
   engine.SetAdverts(core::MakeLocalAdService());
 
+  art::RegisterArt(engine.resources());
   RegisterDemoScene(engine);
   RegisterGameScenes(engine);
   HandleMissingScenes(engine, options.headless);

@@ -72,6 +72,12 @@ class Engine {
   GameObject* Find(std::string_view nameOrPath) const;
   // Every live object, in creation order.
   std::vector<GameObject*> Objects() const;
+  // The same walk without building a list (for per-frame readers such as a renderer).
+  template <class F>
+  void ForEachObject(F&& visit) const {
+    for (const auto& object : objects_)
+      if (!object->destroyed()) visit(*object);
+  }
   std::size_t objectCount() const { return objects_.size(); }
   template <class T>
   std::vector<T*> FindComponents() const {

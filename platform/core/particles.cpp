@@ -27,6 +27,12 @@ void ParticleSystem::Emit(int count) {
   }
 }
 
+float ParticleSystem::SizeOf(const Particle& p) const {
+  if (endSize < 0 || p.lifetime <= 0) return startSize;
+  const float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
+  return startSize + (endSize - startSize) * t;
+}
+
 void ParticleSystem::OnStart() {
   particles_.reserve(static_cast<std::size_t>(burstCount + emissionRate * duration) + 1);
   emitting_ = true;

@@ -20,6 +20,7 @@ class ParticleSystem : public Component {
   float emissionRate = 0.0f;   // further particles per second during `duration`
   float startSpeedMin = 1.0f, startSpeedMax = 3.0f;
   float startSize = 0.1f;
+  float endSize = -1.0f;  // size at the end of a particle's life; below 0: startSize
   vec4 startColor{1.0f};
   vec4 endColor{1.0f, 1.0f, 1.0f, 0.0f};
   vec3 gravity{0.0f, -2.0f, 0.0f};
@@ -36,6 +37,8 @@ class ParticleSystem : public Component {
   };
   const std::vector<Particle>& particles() const { return particles_; }
   bool alive() const { return !particles_.empty() || emitting_; }
+  // Size of a particle now, blending from startSize to endSize over its life.
+  float SizeOf(const Particle& p) const;
   void SetSeed(std::uint32_t seed) { seed_ = seed; }
 
   void OnStart() override;

@@ -46,5 +46,6 @@ const Sprite* Resources::FindSprite(std::string_view path) const {
 }
 
 bool Resources::HasMaterial(std::string_view path) const { return materials_.find(path) != materials_.end(); }
+bool Resources::HasSprite(std::string_view path) const { return sprites_.find(path) != sprites_.end(); }
 
 }  // namespace core

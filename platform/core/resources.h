@@ -48,6 +48,7 @@ class Resources {
   const Sprite* FindSprite(std::string_view path) const;
 
   bool HasMaterial(std::string_view path) const;
+  bool HasSprite(std::string_view path) const;
   std::size_t materialCount() const { return materials_.size(); }
   // Folder holding the baked images ("" in headless runs).
   std::string assetRoot;

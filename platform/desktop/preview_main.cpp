@@ -14,7 +14,7 @@
 #include "platform/core/particles.h"
 #include "platform/core/rendering.h"
 #include "platform/core/ui.h"
-#include "platform/desktop/art_catalog.h"
+#include "assets/art_catalog.h"
 #include "platform/desktop/desktop_backend.h"
 
 namespace {

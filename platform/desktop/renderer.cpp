@@ -312,14 +312,14 @@ void Renderer::Hash(const void* data, std::size_t bytes) {
 bool Renderer::Gather(const core::Engine& engine, vec2 screen) {
   hash_ = 0xcbf29ce484222325ull;
   Hash(&screen, sizeof screen);
-  objects_ = engine.Objects();
   cameras_.clear();
   particleSystems_.clear();
   lightDir_ = glm::normalize(vec3(0.3f, -0.5f, 0.8f));
   lightColor_ = vec3(0.85f);
   ambient_ = vec3(0.4f);
   renderers_.clear();
-  for (core::GameObject* object : objects_) {
+  engine.ForEachObject([&](core::GameObject& objectRef) {
+    core::GameObject* object = &objectRef;
     for (const auto& component : object->components()) {
       if (const auto* mesh = dynamic_cast<const core::MeshRenderer*>(component.get())) {
         if (mesh->enabled && mesh->live()) renderers_.push_back({mesh, object, MeshIndex(mesh->mesh.empty() ? "block" : mesh->mesh)});
@@ -335,7 +335,7 @@ bool Renderer::Gather(const core::Engine& engine, vec2 screen) {
         if (particles->live()) particleSystems_.push_back(particles);
       }
     }
-  }
+  });
   Hash(&lightDir_, sizeof lightDir_);
   Hash(&lightColor_, sizeof lightColor_);
   Hash(&ambient_, sizeof ambient_);
@@ -428,7 +428,7 @@ void Renderer::GatherPass(const core::Camera& camera, vec2 screen) {
     for (const auto& p : system->particles()) {
       const float t = p.lifetime > 0 ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
       const vec4 color = glm::mix(system->startColor, system->endColor, t);
-      const float h = system->startSize * 0.5f;
+      const float h = system->SizeOf(p) * 0.5f;
       const vec3 r = right * h, u = up * h;
       const ParticleVertex quad[6] = {{p.position - r - u, {0, 1}, color}, {p.position + r - u, {1, 1}, color},
                                       {p.position + r + u, {1, 0}, color}, {p.position - r - u, {0, 1}, color},

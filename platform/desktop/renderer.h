@@ -132,7 +132,6 @@ class Renderer {
   };
   // Frame gathered by Gather, reused across frames.
   std::vector<MeshEntry> renderers_;
-  std::vector<core::GameObject*> objects_;
   std::vector<const core::Camera*> cameras_;
   std::vector<const core::ParticleSystem*> particleSystems_;
   std::vector<DrawItem> opaque_, transparent_;

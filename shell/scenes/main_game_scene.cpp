@@ -78,13 +78,27 @@ class Layout {
   }
 
  private:
-  // Headless runs carry no art: plain rectangles, and no log line per missing sprite.
+  // Without registered art (some tests) the widgets are plain rectangles, with
+  // no log line per missing sprite.
   const core::Sprite* Sprite(const char* path) const {
-    if (!path || !engine_.backend().hasWindow()) return nullptr;
+    if (!path || !engine_.resources().HasSprite(path)) return nullptr;
     return engine_.resources().FindSprite(path);
   }
 
   core::Engine& engine_;
+};
+
+// The red counter disc shows only while its counter has something to say.
+class CounterBadge : public core::Component {
+ public:
+  CounterBadge(core::UiImage& disc, const core::UiText& count) : disc_(disc), count_(count) {}
+  // After the screen has written its texts in the same pass (it was created first).
+  void OnGui() override { disc_.gameObject().SetActive(!count_.text.empty()); }
+  void OnStart() override { OnGui(); }
+
+ private:
+  core::UiImage& disc_;
+  const core::UiText& count_;
 };
 
 constexpr vec2 kTopLeft{0, 1}, kTopRight{1, 1}, kBottomLeft{0, 0}, kBottomRight{1, 0}, kCentre{0.5f, 0.5f};
@@ -117,9 +131,10 @@ void BuildMenuPanel(core::Engine& engine, Layout& ui, bool tall, core::GameObjec
     float x;
   } labels[] = {{"LevelText", "LEVEL", -third}, {"TilesText", "TILES", 0}, {"TimeText", "TIME", third}};
   for (const auto& l : labels) {
-    core::UiText& value = ui.Label(l.name, canvas, {kTopCentre, kTopCentre, kCentre, {l.x, barY - 18}, {320, 80}}, 56);
-    ui.Label("Caption", value.gameObject(), {kTopCentre, kTopCentre, kCentre, {0, 28}, {320, 40}}, 28).color = {
-        0.75f, 0.82f, 0.95f, 1.0f};
+    core::UiText& value = ui.Label(l.name, canvas, {kTopCentre, kTopCentre, kCentre, {l.x, barY - 12}, {320, 80}}, 56);
+    core::UiText& caption = ui.Label("Caption", value.gameObject(), {kTopCentre, kTopCentre, kCentre, {0, 2}, {320, 40}}, 26);
+    caption.text = l.caption;
+    caption.color = {0.75f, 0.82f, 0.95f, 1.0f};
   }
 
   const float button = 170;
@@ -138,8 +153,9 @@ void BuildMenuPanel(core::Engine& engine, Layout& ui, bool tall, core::GameObjec
     core::GameObject& b = ui.Button(c.name, canvas, {kBottomRight, kBottomRight, kBottomRight, {c.x, margin}, {button, button}},
                                     c.sprite, c.pressed, screen, c.method);
     core::GameObject& badge = ui.Widget("Badge", b, {kTopRight, kTopRight, kCentre, {-12, -12}, {64, 64}});
-    ui.Image(badge, "UI/Badge", kBadgeColour);
-    ui.Label("Text", b, {kTopRight, kTopRight, kCentre, {-12, -12}, {64, 64}}, 36);
+    core::UiImage& badgeImage = ui.Image(badge, "UI/Badge", kBadgeColour);
+    core::UiText& count = ui.Label("Text", b, {kTopRight, kTopRight, kCentre, {-12, -12}, {64, 64}}, 36);
+    b.AddComponent<CounterBadge>(badgeImage, count);  // on the button, which stays active
   }
   ui.Button("PbHome", canvas, {kBottomLeft, kBottomLeft, kBottomLeft, {margin, margin}, {button, button}}, "UI/ButtonHome",
             "UI/ButtonHomePressed", screen, "OnButtonHome");

@@ -1,4 +1,4 @@
-#include "platform/desktop/art_catalog.h"
+#include "assets/art_catalog.h"
 
 #include <string>
 
