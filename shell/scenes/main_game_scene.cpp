@@ -166,11 +166,13 @@ void BuildFinalPanel(core::Engine& engine, Layout& ui, bool tall, core::GameObje
   core::GameObject& panel = engine.CreateObject("FinalPanel");
   core::GameObject& canvas = CanvasObject(engine, panel, tall, 10);
   core::GameObject& box = ui.Widget("Box", canvas, {kCentre, kCentre, kCentre, {0, 0}, {720, 560}});
-  ui.Image(box, "UI/Panel", kPanelColour, true);
+  const bool artPanel = ui.Image(box, "UI/Panel", kPanelColour, true).sprite != nullptr;
   core::GameObject& ribbon = ui.Widget("Ribbon", canvas, {kCentre, kCentre, kCentre, {0, 250}, {640, 150}});
   ui.Image(ribbon, "UI/Ribbon", {0.85f, 0.55f, 0.15f, 1.0f});
   ui.Label("Title", ribbon, {{0, 0}, {1, 1}, kCentre, {0, 8}, {0, 0}}, 60).text = "CLEARED";
-  ui.Label("FinalTimeText", canvas, {kCentre, kCentre, kCentre, {0, 60}, {600, 140}}, 110);
+  // Dark ink on the cream panel art, white on the plain dark stand-in.
+  ui.Label("FinalTimeText", canvas, {kCentre, kCentre, kCentre, {0, 60}, {600, 140}}, 110).color =
+      artPanel ? vec4{0.35f, 0.22f, 0.12f, 1.0f} : vec4{1.0f};
   ui.Button("PbNext", canvas, {kCentre, kCentre, kCentre, {130, -150}, {170, 170}}, "UI/ButtonNext",
             "UI/ButtonNextPressed", screen, "OnButtonPlay");
   ui.Button("PbHome", canvas, {kCentre, kCentre, kCentre, {-130, -150}, {170, 170}}, "UI/ButtonHome",
