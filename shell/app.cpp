@@ -15,7 +15,6 @@
 #include "platform/core/prefs.h"
 #include "platform/core/script.h"
 #include "platform/core/statics.h"
-#include "shell/demo_scene.h"
 #include "shell/direct_start.h"
 #include "shell/settings.h"
 
@@ -117,11 +116,18 @@ int RunApp(const Options& options) {
   engine.SetAdverts(core::MakeLocalAdService());
 
   art::RegisterArt(engine.resources());
-  RegisterDemoScene(engine);
   RegisterGameScenes(engine);
   HandleMissingScenes(engine, options.headless);
-  if (WantsDirectStart(options)) StartLevelDirectly(engine, options);
-  else engine.LoadScene(kDemoScene);
+  // Until the menu and the level-choice screens are part of the build, a plain
+  // start goes straight to the first classic level.
+  if (WantsDirectStart(options)) {
+    StartLevelDirectly(engine, options);
+  } else {
+    Options firstLevel = options;
+    firstLevel.mode = "classic";
+    firstLevel.level = 0;
+    StartLevelDirectly(engine, firstLevel);
+  }
 
   core::ScriptPlayer player(script.steps);
   core::FrameLoopOptions loop;
