@@ -25,10 +25,6 @@ struct FreeTile {
   int x, y, z;
 };
 
-bool BoardAtRest(const MakeCube& board) {
-  return MakeCube::BusyTime <= 0 && MakeCube::RepTime <= 0 && board.MoveTime <= 0 && board.MaskCanbeSelectTime <= 0;
-}
-
 // Tiles a pick would take (as a second pick when `selc` is 1) that a tap
 // would reach, with their faces.
 std::vector<FreeTile> TappableFreeTiles(const core::Engine& engine, const MakeCube& board, const core::Camera& camera,
@@ -57,6 +53,10 @@ bool HasRowTwin(const MakeCube& board, const FreeTile& tile) {
 }
 
 }  // namespace
+
+bool BoardAtRest(const MakeCube& board) {
+  return MakeCube::BusyTime <= 0 && MakeCube::RepTime <= 0 && board.MoveTime <= 0 && board.MaskCanbeSelectTime <= 0;
+}
 
 std::optional<core::vec2> TapPointFor(const core::Engine& engine, const core::Camera& camera,
                                       const core::GameObject& tile) {

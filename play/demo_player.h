@@ -25,6 +25,9 @@ class MakeCube;
 std::optional<core::vec2> TapPointFor(const core::Engine& engine, const core::Camera& camera,
                                       const core::GameObject& tile);
 
+// No pick lock, deal, tile motion or free scan is under way: a tap now counts.
+bool BoardAtRest(const MakeCube& board);
+
 class DemoPlayer : public core::Component {
  public:
   // Frames between the end of one tap and the next press.

@@ -7,6 +7,7 @@
 #include "platform/core/frame_loop.h"
 #include "platform/core/game_object.h"
 #include "play/demo_player.h"
+#include "play/play_trace.h"
 #include "play/play_resources.h"
 #include "shell/scenes/main_game_scene.h"
 
@@ -45,6 +46,7 @@ void StartLevelDirectly(core::Engine& engine, const Options& options) {
     tessera::ReadChallengeRecords(engine.prefs(), engine.log(), times);
   }
   if (options.demo) tessera::StartDemoPlayer(engine);
+  if (options.tracePlay) tessera::StartPlayTrace(engine);
   engine.LoadScene(challenge ? kChallengeGameScene : kClassicGameScene);
 }
 

@@ -60,6 +60,8 @@ ParseResult ParseOptions(int argc, char** argv) {
       ->check(CLI::Range(0, 3));
   app.add_flag("--demo", o.demo, "The game plays itself through taps, level after level");
   app.add_flag("--exit-after-finish", o.exitAfterFinish, "Exit with status 0 once the level's final panel shows");
+  app.add_flag("--trace-play", o.tracePlay,
+               "Log 'trace pair X1 Y1 X2 Y2' (window pixels of a free pair) and 'trace tiles N' for test drivers");
 
   try {
     app.parse(argc, argv);

@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "board/make_cube.h"
@@ -18,6 +20,7 @@
 #include "play/demo_player.h"
 #include "play/finish_effect.h"
 #include "play/play_script.h"
+#include "play/play_trace.h"
 #include "shell/direct_start.h"
 #include "shell/scenes/main_game_scene.h"
 #include "tests/support/headless.h"
@@ -171,6 +174,31 @@ TEST(GameScene, TapsAfterTurningPanningAndZoomingStillRemovePairs) {
     EXPECT_EQ(PlayScript::CardAmount, before - 2) << "pair " << pair;
     ASSERT_TRUE(scene.h.StepUntil([&] { return scene.board->MoveTime <= 0 && MakeCube::BusyTime <= 0; }, 600));
   }
+}
+
+// The trace speaks in window pixels, top left origin: taps at its points,
+// turned back to the engine's bottom left origin, take the pair it names.
+TEST(GameScene, TheTracedPairIsTakenByTapsAtItsPoints) {
+  GameScene scene;
+  scene.h.log().StartCapture();
+  tessera::StartPlayTrace(scene.h.engine());
+  scene.Load(0, 0);
+  scene.PlayUntilReady();
+  RunScript(scene.h, "drag 340 360 700 300 20\nwait 60\n");  // the points follow the camera
+  const auto& lines = scene.h.log().captured();
+  const auto last = std::find_if(lines.rbegin(), lines.rend(), [](const std::string& l) { return l.starts_with("trace pair "); });
+  ASSERT_NE(last, lines.rend());
+  EXPECT_GE(scene.h.LogCount("trace pair "), 2) << "a new line once the camera turned";
+  float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  ASSERT_EQ(std::sscanf(last->c_str(), "trace pair %f %f %f %f", &x1, &y1, &x2, &y2), 4) << *last;
+  EXPECT_TRUE(scene.h.LogHas("trace tiles 64"));
+
+  const float height = scene.h.backend().ScreenSize().y;
+  char text[128];
+  std::snprintf(text, sizeof text, "tap %.0f %.0f\nwait 10\ntap %.0f %.0f\nwait 90\n", x1, height - y1, x2, height - y2);
+  RunScript(scene.h, text);
+  EXPECT_EQ(PlayScript::CardAmount, 62);
+  EXPECT_TRUE(scene.h.LogHas("trace tiles 62"));
 }
 
 TEST(GameScene, TheDemoGoesOnToTheNextLevelThroughTheFinalPanel) {
