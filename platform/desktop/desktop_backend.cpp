@@ -88,12 +88,14 @@ bool DesktopBackend::Init(const DesktopOptions& options, std::string& error) {
   redrawEveryFrame_ = options.redrawEveryFrame;
   UpdateSize();
   renderer_ = std::make_unique<Renderer>();
+  renderer_->SetDrawSceneEveryFrame(redrawEveryFrame_);
   return true;
 }
 
 DesktopBackend::~DesktopBackend() {
   if (std::getenv("TESSERA_RENDER_STATS"))
-    SDL_Log("desktop: %ld frames drawn, %ld skipped as unchanged, %d draw calls in the last", framesDrawn_, framesSkipped_, drawCalls());
+    SDL_Log("desktop: %ld frames drawn, %ld skipped as unchanged, %d draw calls in the last, %d in the last that drew the 3D scene",
+            framesDrawn_, framesSkipped_, drawCalls(), renderer_ ? renderer_->sceneFrameDrawCalls() : 0);
   renderer_.reset();  // GL objects go while the context still exists
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);

@@ -616,13 +616,15 @@ void Renderer::Draw(vec2 screen) {
   // holds still, it is drawn once more into an offscreen buffer, and UI-only
   // changes (the clock ticking) copy it instead of drawing it again.
   const int sw = static_cast<int>(screen.x), sh = static_cast<int>(screen.y);
-  if (sceneHash_ != lastSceneHash_) {
+  bool drewScene = true;
+  if (sceneHash_ != lastSceneHash_ || drawSceneEveryFrame_) {
     lastSceneHash_ = sceneHash_;
     cacheValid_ = false;
     BuildPasses(screen);
     DrawScene(screen);
   } else {
     EnsureSceneBuffer(screen);
+    drewScene = !cacheValid_;
     if (!cacheValid_) {
       glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
       DrawScene(screen);
@@ -634,6 +636,7 @@ void Renderer::Draw(vec2 screen) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
   DrawUi(screen);
+  if (drewScene) sceneFrameDrawCalls_ = drawCalls_;
 }
 
 void Renderer::DrawScene(vec2 screen) {

@@ -45,8 +45,12 @@ class Renderer {
   void Draw(glm::vec2 screen);
   // Forgets the last hash so the next Gather reports a change.
   void Invalidate() { lastHash_ = 0; }
+  // Benchmarks: draw the 3D scene every frame instead of copying the kept one.
+  void SetDrawSceneEveryFrame(bool on) { drawSceneEveryFrame_ = on; }
 
   int drawCalls() const { return drawCalls_; }
+  // Draw calls of the last frame that drew the 3D scene, not just the UI over the kept copy.
+  int sceneFrameDrawCalls() const { return sceneFrameDrawCalls_; }
 
  private:
   struct GpuMesh {
@@ -146,6 +150,8 @@ class Renderer {
   glm::vec3 lightDir_{0, 0, 1}, lightColor_{1.0f}, ambient_{0.35f};
   std::uint64_t hash_ = 0, lastHash_ = 0, sceneHash_ = 0, lastSceneHash_ = 0;
   int samples_ = 0;
+  bool drawSceneEveryFrame_ = false;
+  int sceneFrameDrawCalls_ = 0;
   bool cacheValid_ = false;  // the offscreen buffer holds the frame of lastSceneHash_
   unsigned sceneFbo_ = 0, sceneBuffers_[2] = {0, 0};
   glm::ivec2 sceneSize_{0, 0};
