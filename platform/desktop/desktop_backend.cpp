@@ -13,6 +13,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/desktop/renderer.h"
+#include "platform/desktop/sub_buffer_present.h"
 
 namespace desktop {
 
@@ -89,13 +90,14 @@ bool DesktopBackend::Init(const DesktopOptions& options, std::string& error) {
   UpdateSize();
   renderer_ = std::make_unique<Renderer>();
   renderer_->SetDrawSceneEveryFrame(redrawEveryFrame_);
+  if (!redrawEveryFrame_ && !std::getenv("TESSERA_NO_PARTIAL_PRESENT")) subBufferPresent_ = SubBufferPresent::ForCurrentContext();
   return true;
 }
 
 DesktopBackend::~DesktopBackend() {
   if (std::getenv("TESSERA_RENDER_STATS"))
-    SDL_Log("desktop: %ld frames drawn, %ld skipped as unchanged, %d draw calls in the last, %d in the last that drew the 3D scene",
-            framesDrawn_, framesSkipped_, drawCalls(), renderer_ ? renderer_->sceneFrameDrawCalls() : 0);
+    SDL_Log("desktop: %ld frames drawn (%ld of them only where the UI changed), %ld skipped as unchanged, %d draw calls in the last, %d in the last that drew the 3D scene",
+            framesDrawn_, framesPartial_, framesSkipped_, drawCalls(), renderer_ ? renderer_->sceneFrameDrawCalls() : 0);
   renderer_.reset();  // GL objects go while the context still exists
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
@@ -235,10 +237,18 @@ void DesktopBackend::Render(const core::Engine& engine) {
     ++framesSkipped_;
     return;
   }
+  ++framesDrawn_;
+  if (subBufferPresent_ && !forceRedraw_) {
+    if (const auto rect = renderer_->UiDamage(drawable_)) {
+      renderer_->DrawRegion(drawable_, *rect);
+      subBufferPresent_->Present(rect->x, rect->y, rect->z, rect->w);
+      ++framesPartial_;
+      return;
+    }
+  }
   forceRedraw_ = false;
   renderer_->Draw(drawable_);
   SDL_GL_SwapWindow(window_);
-  ++framesDrawn_;
 }
 
 bool DesktopBackend::Screenshot(const std::string& path, std::string& error) {

@@ -13,6 +13,7 @@ typedef void* SDL_GLContext;
 namespace desktop {
 
 class Renderer;
+class SubBufferPresent;
 
 struct DesktopOptions {
   int width = 1280, height = 720;
@@ -42,6 +43,8 @@ class DesktopBackend : public core::Backend {
 
   long framesDrawn() const { return framesDrawn_; }
   long framesSkipped() const { return framesSkipped_; }
+  // Frames of which only a changed part of the UI was drawn and shown.
+  long framesPartial() const { return framesPartial_; }
   int drawCalls() const;
   void ToggleFullscreen();
 
@@ -55,6 +58,7 @@ class DesktopBackend : public core::Backend {
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
   std::unique_ptr<Renderer> renderer_;
+  std::unique_ptr<SubBufferPresent> subBufferPresent_;  // null: every drawn frame is swapped whole
   std::string assetRoot_;
   bool rendererReady_ = false;
   core::vec2 drawable_{1280, 720};
@@ -64,7 +68,7 @@ class DesktopBackend : public core::Backend {
   bool redrawEveryFrame_ = false;
   int samples_ = 0;
   bool leftDown_ = false, panDown_ = false;
-  long framesDrawn_ = 0, framesSkipped_ = 0;
+  long framesDrawn_ = 0, framesSkipped_ = 0, framesPartial_ = 0;
 };
 
 }  // namespace desktop

@@ -637,6 +637,51 @@ void Renderer::Draw(vec2 screen) {
   }
   DrawUi(screen);
   if (drewScene) sceneFrameDrawCalls_ = drawCalls_;
+  drawnUiVerts_ = uiVerts_;
+  drawnUiRuns_ = uiRuns_;
+}
+
+std::optional<glm::ivec4> Renderer::UiDamage(vec2 screen) const {
+  const int sw = static_cast<int>(screen.x), sh = static_cast<int>(screen.y);
+  if (drawSceneEveryFrame_ || sceneHash_ != lastSceneHash_ || !cacheValid_ || sceneSize_ != glm::ivec2(sw, sh))
+    return std::nullopt;
+  // Same quads in the same runs: only their contents moved or changed (text, colours).
+  if (uiVerts_.size() != drawnUiVerts_.size() || uiRuns_.size() != drawnUiRuns_.size()) return std::nullopt;
+  for (std::size_t i = 0; i < uiRuns_.size(); ++i)
+    if (uiRuns_[i].texture != drawnUiRuns_[i].texture || uiRuns_[i].first != drawnUiRuns_[i].first ||
+        uiRuns_[i].count != drawnUiRuns_[i].count)
+      return std::nullopt;
+  vec2 low(screen), high(0.0f);
+  for (std::size_t q = 0; q + 6 <= uiVerts_.size(); q += 6) {
+    if (std::memcmp(&uiVerts_[q], &drawnUiVerts_[q], 6 * sizeof(UiVertex)) == 0) continue;
+    for (std::size_t v = q; v < q + 6; ++v)
+      for (const vec2 p : {uiVerts_[v].position, drawnUiVerts_[v].position}) {
+        low = glm::min(low, p);
+        high = glm::max(high, p);
+      }
+  }
+  if (low.x >= high.x || low.y >= high.y) return std::nullopt;
+  // A pixel of margin for the edges that linear filtering reaches.
+  const int x0 = std::max(0, static_cast<int>(std::floor(low.x)) - 1), y0 = std::max(0, static_cast<int>(std::floor(low.y)) - 1);
+  const int x1 = std::min(sw, static_cast<int>(std::ceil(high.x)) + 1), y1 = std::min(sh, static_cast<int>(std::ceil(high.y)) + 1);
+  if (x0 >= x1 || y0 >= y1) return std::nullopt;
+  return glm::ivec4(x0, y0, x1 - x0, y1 - y0);
+}
+
+void Renderer::DrawRegion(vec2 screen, glm::ivec4 rect) {
+  lastHash_ = hash_;
+  drawCalls_ = 0;
+  const int x1 = rect.x + rect.z, y1 = rect.y + rect.w;
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(rect.x, rect.y, rect.z, rect.w);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(rect.x, rect.y, x1, y1, rect.x, rect.y, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  DrawUi(screen);
+  glDisable(GL_SCISSOR_TEST);
+  drawnUiVerts_ = uiVerts_;
+  drawnUiRuns_ = uiRuns_;
 }
 
 void Renderer::DrawScene(vec2 screen) {

@@ -8,6 +8,7 @@
 // only when the hash differs from the last drawn frame (or a redraw is forced).
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -43,6 +44,11 @@ class Renderer {
   bool Gather(const core::Engine& engine, glm::vec2 screen);
   // Draws what Gather collected into the current framebuffer.
   void Draw(glm::vec2 screen);
+  // When only the UI changed since the last drawn frame and the kept 3D frame is
+  // still good: the pixel rectangle (x, y, w, h; origin bottom left) that changed.
+  std::optional<glm::ivec4> UiDamage(glm::vec2 screen) const;
+  // Redraws only that rectangle of the current framebuffer: the kept 3D frame and the UI.
+  void DrawRegion(glm::vec2 screen, glm::ivec4 rect);
   // Forgets the last hash so the next Gather reports a change.
   void Invalidate() { lastHash_ = 0; }
   // Benchmarks: draw the 3D scene every frame instead of copying the kept one.
@@ -145,6 +151,9 @@ class Renderer {
   std::vector<CameraPass> passes_;
   std::vector<UiVertex> uiVerts_;
   std::vector<UiRun> uiRuns_;
+  // The UI of the last drawn frame, to find what a UI-only change touches.
+  std::vector<UiVertex> drawnUiVerts_;
+  std::vector<UiRun> drawnUiRuns_;
   std::vector<const core::Canvas*> canvases_;
   std::vector<core::GameObject*> uiOrder_;
   glm::vec3 lightDir_{0, 0, 1}, lightColor_{1.0f}, ambient_{0.35f};
