@@ -57,6 +57,7 @@ void BuildShockwave(core::GameObject& root) {
   burst.startSpeedMin = 0.4f;
   burst.startSpeedMax = 0.9f;
   burst.startSize = 0.08f;
+  burst.endSize = 0.24f;  // the rings widen as they fade
   burst.startColor = {1.0f, 0.92f, 0.6f, 1.0f};
   burst.endColor = {1.0f, 0.8f, 0.3f, 0.0f};
   burst.gravity = {0.0f, 0.0f, 0.0f};
