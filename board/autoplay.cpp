@@ -97,9 +97,9 @@ class Player {
 };
 }  // namespace
 
-std::optional<AutoplayRange> ParseAutoplaySpec(std::string_view spec, std::string& error) {
-  const auto colon = spec.find(':');
-  const std::string_view mode = spec.substr(0, colon);
+std::optional<AutoplayRange> ParseAutoplayRange(std::string_view request, std::string& error) {
+  const auto colon = request.find(':');
+  const std::string_view mode = request.substr(0, colon);
   AutoplayRange range;
   if (mode == "classic") range.challenge = false;
   else if (mode == "challenge") range.challenge = true;
@@ -112,7 +112,7 @@ std::optional<AutoplayRange> ParseAutoplaySpec(std::string_view spec, std::strin
   range.to = levels - 1;
   if (colon == std::string_view::npos) return range;
 
-  const std::string_view bounds = spec.substr(colon + 1);
+  const std::string_view bounds = request.substr(colon + 1);
   const auto dash = bounds.find('-');
   const auto from = ReadIndex(bounds.substr(0, dash));
   const auto to = dash == std::string_view::npos ? std::nullopt : ReadIndex(bounds.substr(dash + 1));
@@ -166,9 +166,9 @@ AutoplayOutcome AutoplayLevel(bool challenge, int levelIndex, std::uint64_t seed
   return outcome;
 }
 
-int RunBoardAutoplay(std::string_view spec, std::uint64_t seed, std::ostream& out, std::ostream& err) {
+int RunBoardAutoplay(std::string_view request, std::uint64_t seed, std::ostream& out, std::ostream& err) {
   std::string error;
-  const auto range = ParseAutoplaySpec(spec, error);
+  const auto range = ParseAutoplayRange(request, error);
   if (!range) {
     err << error << "\n";
     return 2;

@@ -21,8 +21,8 @@ struct AutoplayRange {
   int from = 0, to = 0;
 };
 
-// Nothing, with `error` saying what is wrong, for a malformed spec.
-std::optional<AutoplayRange> ParseAutoplaySpec(std::string_view spec, std::string& error);
+// Nothing, with `error` saying what is wrong, for a malformed range.
+std::optional<AutoplayRange> ParseAutoplayRange(std::string_view request, std::string& error);
 
 struct AutoplayOutcome {
   bool finished = false;  // the board raised its finish flag
@@ -32,9 +32,9 @@ struct AutoplayOutcome {
 // One level on its own engine; resets every static first.
 AutoplayOutcome AutoplayLevel(bool challenge, int levelIndex, std::uint64_t seed);
 
-// Plays every level of the spec, printing "MODE INDEX finished FRAMES" or
+// Plays every level of the range, printing "MODE INDEX finished FRAMES" or
 // "MODE INDEX stuck FRAMES" per level on `out` and a total on `err`. Returns 0
-// when every level finished, 1 otherwise, 2 for a bad spec.
-int RunBoardAutoplay(std::string_view spec, std::uint64_t seed, std::ostream& out, std::ostream& err);
+// when every level finished, 1 otherwise, 2 for a bad range.
+int RunBoardAutoplay(std::string_view request, std::uint64_t seed, std::ostream& out, std::ostream& err);
 
 }  // namespace tessera

@@ -1,4 +1,4 @@
-// The headless autoplayer: its command-line spec and its report. The run over
+// The headless autoplayer: its command-line request and its report. The run over
 // every level is the CTest group board_autoplay_* (label slow).
 
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@ namespace {
 
 TEST(AutoplaySpec, ModesAndRanges) {
   struct Case {
-    const char* spec;
+    const char* request;
     bool ok, challenge;
     int from, to;
   };
@@ -27,9 +27,9 @@ TEST(AutoplaySpec, ModesAndRanges) {
       {"classic:1-2x", false, false, 0, 0},  {"Classic", false, false, 0, 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.spec);
+    SCOPED_TRACE(c.request);
     std::string error;
-    const auto range = ParseAutoplaySpec(c.spec, error);
+    const auto range = ParseAutoplayRange(c.request, error);
     ASSERT_EQ(range.has_value(), c.ok);
     if (!c.ok) {
       EXPECT_NE(error.find("board autoplay"), std::string::npos);

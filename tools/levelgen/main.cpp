@@ -23,7 +23,7 @@
 namespace {
 
 using levelgen::Level;
-using levelgen::TableSpec;
+using levelgen::TableTarget;
 
 std::string HeaderText() {
   std::ostringstream out;
@@ -31,27 +31,27 @@ std::string HeaderText() {
          "// The level tables. Written by tools/levelgen; change the generator, not this file.\n\n"
          "#include <string_view>\n\n"
          "namespace tessera::levels {\n\n";
-  for (const TableSpec& spec : levelgen::TableSpecs())
-    out << "class deftab_" << spec.name << " {\n public:\n  static const std::string_view deftabs_" << spec.name
-        << "[" << spec.entries << "];\n};\n\n";
+  for (const TableTarget& target : levelgen::TableTargets())
+    out << "class deftab_" << target.name << " {\n public:\n  static const std::string_view deftabs_" << target.name
+        << "[" << target.entries << "];\n};\n\n";
   out << "}  // namespace tessera::levels\n";
   return out.str();
 }
 
-std::string TableText(const TableSpec& spec, const std::vector<Level>& levels) {
+std::string TableText(const TableTarget& target, const std::vector<Level>& levels) {
   std::ostringstream out;
-  out << "// " << (spec.classic ? "Classic" : "Challenge") << " levels, table " << spec.name
+  out << "// " << (target.classic ? "Classic" : "Challenge") << " levels, table " << target.name
       << ". Written by tools/levelgen; change the generator, not this file.\n\n"
          "#include \"board/levels/deftabs.h\"\n\n"
          "namespace tessera::levels {\n\n"
          "const std::string_view deftab_"
-      << spec.name << "::deftabs_" << spec.name << "[" << spec.entries << "] = {\n";
+      << target.name << "::deftabs_" << target.name << "[" << target.entries << "] = {\n";
   for (std::size_t i = 0; i < levels.size(); ++i) {
     const Level& level = levels[i];
     out << "    // " << i << ": " << level.note << ", " << level.Tiles() << " tiles\n";
     out << "    \"" << level.Serialize() << "\",\n";
   }
-  for (int i = static_cast<int>(levels.size()); i < spec.entries; ++i) out << "    \"z\",\n";
+  for (int i = static_cast<int>(levels.size()); i < target.entries; ++i) out << "    \"z\",\n";
   out << "};\n\n}  // namespace tessera::levels\n";
   return out.str();
 }
@@ -64,7 +64,7 @@ bool WriteText(const std::filesystem::path& path, const std::string& text) {
 }
 
 void Report(const std::vector<std::vector<Level>>& tables) {
-  const auto& specs = levelgen::TableSpecs();
+  const auto& specs = levelgen::TableTargets();
   for (std::size_t t = 0; t < tables.size(); ++t) {
     int tLo = 1 << 20, tHi = 0, xLo = 99, xHi = 0, yLo = 99, yHi = 0, zLo = 99, zHi = 0, half = 0, sym = 0;
     std::size_t longest = 0;
@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
     std::cerr << "levelgen: " << error.what() << "\n";
     return 1;
   }
-  const auto& specs = levelgen::TableSpecs();
+  const auto& specs = levelgen::TableTargets();
   bool ok = true;
   if (!outDir.empty()) {
     std::filesystem::create_directories(outDir);

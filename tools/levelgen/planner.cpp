@@ -75,64 +75,64 @@ const std::vector<std::string>& FamilyCycle() {
   return cycle;
 }
 
-std::vector<Slot> PlanSlots(const TableSpec& spec, int tableNumber) {
+std::vector<Slot> PlanSlots(const TableTarget& target, int tableNumber) {
   Rng rng(0x7E55E7A0ull + static_cast<std::uint64_t>(tableNumber) * 7919ull);
   std::vector<Slot> slots(kLevelsPerTable);
-  const int wLo = spec.maxXLo - 1, wHi = spec.maxXHi - 1, hLo = spec.maxYLo - 1, hHi = spec.maxYHi - 1;
-  const int span = spec.tilesHi - spec.tilesLo;
+  const int wLo = target.maxXLo - 1, wHi = target.maxXHi - 1, hLo = target.maxYLo - 1, hHi = target.maxYHi - 1;
+  const int span = target.tilesHi - target.tilesLo;
 
   for (int i = 0; i < kLevelsPerTable; ++i) {
     Slot& s = slots[static_cast<std::size_t>(i)];
     const double ramp = 0.04 + 0.92 * i / (kLevelsPerTable - 1.0);
-    s.tiles = std::clamp(RoundEven(spec.tilesLo + span * ramp + rng.Symmetric(span * 0.09)), spec.tilesLo, spec.tilesHi);
-    const double frac = static_cast<double>(s.tiles - spec.tilesLo) / std::max(1, span);
+    s.tiles = std::clamp(RoundEven(target.tilesLo + span * ramp + rng.Symmetric(span * 0.09)), target.tilesLo, target.tilesHi);
+    const double frac = static_cast<double>(s.tiles - target.tilesLo) / std::max(1, span);
     s.width = std::clamp(static_cast<int>(std::lround(wLo + (wHi - wLo) * frac + rng.Symmetric(0.7))), wLo, wHi);
     s.height = std::clamp(static_cast<int>(std::lround(hLo + (hHi - hLo) * frac + rng.Symmetric(0.7))), hLo, hHi);
-    s.layers = std::clamp(static_cast<int>(std::lround(spec.maxZLo + (spec.maxZHi - spec.maxZLo) * frac +
+    s.layers = std::clamp(static_cast<int>(std::lround(target.maxZLo + (target.maxZHi - target.maxZLo) * frac +
                                                        rng.Symmetric(1.2))),
-                          spec.maxZLo, spec.maxZHi);
-    s.layersLo = spec.maxZLo, s.layersHi = spec.maxZHi;
+                          target.maxZLo, target.maxZHi);
+    s.layersLo = target.maxZLo, s.layersHi = target.maxZHi;
     const auto& cycle = FamilyCycle();
     s.primary = cycle[static_cast<std::size_t>((i * 5 + tableNumber * 11) % static_cast<int>(cycle.size()))];
   }
 
   // Both ends of every range: the smallest level early, the largest last.
-  const int low = spec.name == "a1" ? 1 : 0;
+  const int low = target.name == "a1" ? 1 : 0;
   Slot& first = slots[static_cast<std::size_t>(low)];
-  first.tiles = spec.tilesLo;
-  first.width = wLo, first.height = hLo, first.layers = spec.maxZLo, first.layersFixed = true;
+  first.tiles = target.tilesLo;
+  first.width = wLo, first.height = hLo, first.layers = target.maxZLo, first.layersFixed = true;
   Slot& last = slots[kLevelsPerTable - 1];
-  last.tiles = spec.tilesHi;
-  last.width = wHi, last.height = hHi, last.layers = spec.maxZHi, last.layersFixed = true;
+  last.tiles = target.tilesHi;
+  last.width = wHi, last.height = hHi, last.layers = target.maxZHi, last.layersFixed = true;
   if (LayoutLength(last.width, last.height, last.layers, 0) >= kLongestLayout) {
     // Too long for one level: the tallest and the deepest go to two levels.
     Slot& deep = slots[kLevelsPerTable - 2];
-    deep.width = wHi, deep.height = hHi - 1, deep.layers = spec.maxZHi, deep.layersFixed = true;
-    last.layers = spec.maxZHi - 1;
+    deep.width = wHi, deep.height = hHi - 1, deep.layers = target.maxZHi, deep.layersFixed = true;
+    last.layers = target.maxZHi - 1;
   }
 
-  if (spec.name == "a1") {
+  if (target.name == "a1") {
     slots[0].quoted = kClassicFirst;
     slots[4].quoted = kClassicFifth;
     // Its widest row is a stray empty cell past the edge: board and preview measure it differently.
     Slot& odd = slots[6];
     odd.tiles = 126, odd.width = 6, odd.wideRow = 1;
   }
-  if (spec.name == "b1") slots[0].quoted = kChallengeFirst;
-  if (spec.name == "a4") slots[30].width = 11, slots[30].wideRow = 1;
-  if (spec.name == "a5") {
+  if (target.name == "b1") slots[0].quoted = kChallengeFirst;
+  if (target.name == "a4") slots[30].width = 11, slots[30].wideRow = 1;
+  if (target.name == "a5") {
     slots[44].width = 11, slots[44].wideRow = 1;
     Slot& longest = slots[kLevelsPerTable - 1];
     longest.width = 12, longest.height = 12, longest.layers = 9, longest.layersFixed = true, longest.longest = true;
     Slot& tall = slots[kLevelsPerTable - 3];
     tall.height = 14, tall.width = 12, tall.layers = 7, tall.layersFixed = true;
   }
-  if (spec.name == "b3") slots[17].spaces = true;
+  if (target.name == "b3") slots[17].spaces = true;
 
   // Half-step levels spread evenly through the table, quoted levels as they are.
   for (int i = 0; i < kLevelsPerTable; ++i)
     slots[static_cast<std::size_t>(i)].half =
-        (i * spec.halfLevels) / kLevelsPerTable != ((i + 1) * spec.halfLevels) / kLevelsPerTable;
+        (i * target.halfLevels) / kLevelsPerTable != ((i + 1) * target.halfLevels) / kLevelsPerTable;
   auto fixHalf = [&](int index, bool half) {
     if (slots[static_cast<std::size_t>(index)].half == half) return;
     for (int d = 1; d < kLevelsPerTable; ++d)
@@ -144,8 +144,8 @@ std::vector<Slot> PlanSlots(const TableSpec& spec, int tableNumber) {
           return;
         }
   };
-  if (spec.name == "a1") fixHalf(0, false), fixHalf(4, true);
-  if (spec.name == "b1") fixHalf(0, false);
+  if (target.name == "a1") fixHalf(0, false), fixHalf(4, true);
+  if (target.name == "b1") fixHalf(0, false);
 
   // Keep every other layout below the longest one.
   for (auto& s : slots)
@@ -345,8 +345,8 @@ Level MakeLevel(const Slot& slot, int index, const std::vector<std::string>& rec
 
 }  // namespace
 
-const std::vector<TableSpec>& TableSpecs() {
-  static const std::vector<TableSpec> specs = {
+const std::vector<TableTarget>& TableTargets() {
+  static const std::vector<TableTarget> specs = {
       {"a1", true, 52, 54, 180, 7, 10, 7, 11, 2, 9, 24},     {"a2", true, 52, 166, 236, 10, 12, 11, 14, 4, 8, 24},
       {"a3", true, 52, 90, 240, 10, 11, 11, 12, 4, 9, 27},   {"a4", true, 52, 150, 260, 12, 13, 14, 14, 4, 6, 37},
       {"a5", true, 51, 182, 260, 12, 13, 12, 15, 4, 9, 20},  {"b1", false, 52, 40, 122, 7, 10, 8, 10, 2, 9, 32},
@@ -361,14 +361,14 @@ std::vector<std::vector<Level>> PlanCatalogue() {
   std::vector<std::vector<Level>> tables;
   std::set<std::string> taken;
   int tableNumber = 0;
-  for (const TableSpec& spec : TableSpecs()) {
-    const std::vector<Slot> slots = PlanSlots(spec, tableNumber);
+  for (const TableTarget& target : TableTargets()) {
+    const std::vector<Slot> slots = PlanSlots(target, tableNumber);
     std::vector<Level> levels;
     std::vector<std::string> recent;
     std::map<std::string, int> used;
     for (int i = 0; i < kLevelsPerTable; ++i) {
       Level level =
-          MakeLevel(slots[static_cast<std::size_t>(i)], i, recent, used, taken, spec.name + "[" + std::to_string(i) + "]");
+          MakeLevel(slots[static_cast<std::size_t>(i)], i, recent, used, taken, target.name + "[" + std::to_string(i) + "]");
       const std::string family = level.note.substr(0, level.note.find(','));
       ++used[Kind(family)];
       recent.push_back(family);

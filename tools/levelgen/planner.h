@@ -9,7 +9,7 @@
 
 namespace levelgen {
 
-struct TableSpec {
+struct TableTarget {
   std::string name;  // "a1" ... "b6"
   bool classic = true;
   int entries = 52;
@@ -21,7 +21,7 @@ struct TableSpec {
 inline constexpr int kLevelsPerTable = 50;
 inline constexpr int kLongestLayout = 1405;
 
-const std::vector<TableSpec>& TableSpecs();
+const std::vector<TableTarget>& TableTargets();
 
 // All eleven tables, 50 levels each, in table order.
 std::vector<std::vector<Level>> PlanCatalogue();
