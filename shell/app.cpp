@@ -18,10 +18,6 @@
 #include "shell/direct_start.h"
 #include "shell/settings.h"
 
-#ifdef TESSERA_HAVE_DESKTOP
-#include "platform/desktop/desktop_backend.h"
-#endif
-
 namespace shell {
 
 namespace {
@@ -42,27 +38,18 @@ struct LogTarget {
   }
 };
 
-std::unique_ptr<core::Backend> MakeBackend(const Options& options, std::string& error) {
+std::unique_ptr<core::Backend> MakeBackend(const Options& options, const WindowFactory& openWindow,
+                                           std::string& error) {
   const core::vec2 size{static_cast<float>(options.width), static_cast<float>(options.height)};
   if (options.headless) return std::make_unique<core::NullBackend>(size);
-#ifdef TESSERA_HAVE_DESKTOP
-  desktop::DesktopOptions desktopOptions;
-  desktopOptions.width = options.width;
-  desktopOptions.height = options.height;
-  desktopOptions.fullscreen = options.fullscreen;
-  desktopOptions.vsync = options.benchFrames == 0;
-  // A benchmark measures drawing, so still frames are drawn too.
-  desktopOptions.redrawEveryFrame = options.benchFrames > 0;
-  return desktop::DesktopBackend::Create(desktopOptions, error);
-#else
+  if (openWindow) return openWindow(options, error);
   error = "this build has no window; run with --headless";
   return nullptr;
-#endif
 }
 
 }  // namespace
 
-int RunApp(const Options& options) {
+int RunApp(const Options& options, const WindowFactory& openWindow) {
   if (options.dumpLayouts) {
     tessera::levels::DumpLayouts(std::cout);
     return 0;
@@ -98,7 +85,7 @@ int RunApp(const Options& options) {
   }
 
   std::string error;
-  std::unique_ptr<core::Backend> backend = MakeBackend(options, error);
+  std::unique_ptr<core::Backend> backend = MakeBackend(options, openWindow, error);
   if (!backend) {
     std::cerr << "tessera: error: " << error << '\n';
     return 1;

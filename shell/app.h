@@ -2,10 +2,19 @@
 // Builds the engine and its services from the options, registers the game's
 // content and runs the frame loop. Returns the process exit status.
 
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/core/backend.h"
 #include "shell/options.h"
 
 namespace shell {
 
-int RunApp(const Options& options);
+// Opens the window for a run that has one; null with `error` set when it cannot.
+// main() supplies it, so that only the program itself links a renderer.
+using WindowFactory = std::function<std::unique_ptr<core::Backend>(const Options& options, std::string& error)>;
+
+int RunApp(const Options& options, const WindowFactory& openWindow);
 
 }  // namespace shell
