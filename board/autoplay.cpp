@@ -82,11 +82,10 @@ class Player {
     return picks;
   }
 
-  bool Occupied(int x, int y, int z) const { return board_.childCubeObjIdx.Get(x, y, z, -1) >= 1; }
+  bool Occupied(int x, int y, int z) const { return board_.Occupied(x, y, z); }
   int Face(TileCell c) const { return board_.childCubeObjType(c.x, c.y, c.z); }
   std::optional<std::string> NameAt(TileCell c) const {
-    const int number = board_.childCubeObjIdx(c.x, c.y, c.z);
-    const core::GameObject* tile = board_.childCubeObj[static_cast<std::size_t>(number)];
+    const core::GameObject* tile = board_.TileAt(c.x, c.y, c.z);
     if (!tile) return std::nullopt;
     return tile->name();
   }

@@ -9,11 +9,12 @@
 #include <bit>
 
 #include "board/make_cube.h"
+#include "board/theme_materials.h"
 
 namespace tessera {
 
 namespace {
-constexpr int kFaceCodes = 34;
+using themes::kFaceCodes;
 
 struct Bounds {
   int x, y, z;

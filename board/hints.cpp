@@ -26,9 +26,8 @@ void MakeCube::SetHint(int /*rei*/) {
   const core::quat rotation = core::EulerToQuat({0, 180, 0});
   const core::vec3 lift(0.0f, 0.0f, 0.075f);
   core::Engine& eng = engine();
-  if (childCubeHint0) eng.Destroy(childCubeHint0);
+  DestroyHintMarkers();
   childCubeHint0 = eng.Instantiate("MjboxHint", CellPosition(enPairHitX1, enPairHitY1, enPairHitZ1) + lift, rotation);
-  if (childCubeHint1) eng.Destroy(childCubeHint1);
   childCubeHint1 = eng.Instantiate("MjboxHint", CellPosition(enPairHitX2, enPairHitY2, enPairHitZ2) + lift, rotation);
 
   DropSelection();

@@ -171,11 +171,6 @@ core::vec3 MakeCube::CellPosition(int x, int y, int z) const {
   return {CaleLocPointX(x, 0, HalfStep(x, y, z) ? 1 : 0), CaleLocPointY(y), CaleLocPointZ(z)};
 }
 
-core::GameObject* MakeCube::TileAt(int x, int y, int z) const {
-  const int number = childCubeObjIdx.Get(x, y, z, -1);
-  return number >= 1 && number < kTileSlots ? childCubeObj[static_cast<std::size_t>(number)] : nullptr;
-}
-
 // ---------------------------------------------------------------- frame step
 
 void MakeCube::OnFrame() {

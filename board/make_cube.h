@@ -181,6 +181,13 @@ class MakeCube : public core::Component {
   core::GameObject* childCubeHint0 = nullptr;
   core::GameObject* childCubeHint1 = nullptr;
 
+  // Read-only lookups for the board's own code and for players of it (demo, autoplay).
+  core::GameObject* TileByNumber(int number) const {
+    return number >= 1 && number < kTileSlots ? childCubeObj[static_cast<std::size_t>(number)] : nullptr;
+  }
+  core::GameObject* TileAt(int x, int y, int z) const { return TileByNumber(childCubeObjIdx.Get(x, y, z, -1)); }
+  bool Occupied(int x, int y, int z) const { return childCubeObjIdx.Get(x, y, z, -1) >= 1; }
+
  private:
   using LayoutLookup = std::string_view (*)(int);
   void StartLevel(int rel, bool challenge);
@@ -191,9 +198,7 @@ class MakeCube : public core::Component {
   void DropSelection();
   void SetUpDealMoves();
   void SettleTile(core::GameObject& tile, int x, int y, int z, core::vec3 target);
-  core::GameObject* TileAt(int x, int y, int z) const;
   bool AnyTileOnBoard() const;
-  bool Occupied(int x, int y, int z) const { return childCubeObjIdx.Get(x, y, z, -1) >= 1; }
   bool HalfStep(int x, int y, int z) const { return childCubeObjLoc.Get(x, y, z, 0) == '@'; }
 
   // Row masks of the last fast free scan (bit x of row y, layer z), which the

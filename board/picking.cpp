@@ -19,11 +19,10 @@ bool MakeCube::GetTouchedIndexXY(std::string_view str) {
 
 void MakeCube::SeledObject(std::string_view str) {
   // A name whose object is gone (or never was) cannot be a tile on the board.
+  if (BusyTime > 0 || str.empty() || str[0] != 'M') return;
   core::GameObject* picked = engine().Find(str);
   if (!picked) return;
   const core::vec3 position = picked->transform().position();
-
-  if (BusyTime > 0 || str.empty() || str[0] != 'M') return;
   if (!GetTouchedIndexXY(str)) return;
   // Only a cell that holds a tile can be picked; an empty cell could pass the
   // free test and would then "match" tile number -1.
@@ -51,9 +50,7 @@ void MakeCube::SeledObject(std::string_view str) {
           childCubeObjIdx(cell.x, cell.y, cell.z) = -1;
           childCubeObjType(cell.x, cell.y, cell.z) = -1;
         }
-      HideMaskCube0(0);
-      HideMaskCube1(0);
-      SeledCount = 0;
+      DropSelection();
       if (PlayStatics::CardAmount != 0) {
         MaskCanbeSelectTime = 0.01f;
       } else {
@@ -96,8 +93,7 @@ void MakeCube::CreateExp(core::vec3 pos) {
 }
 
 void MakeCube::StartupRemovedCube(int rei) {
-  if (rei < 1 || rei >= kTileSlots) return;
-  core::GameObject* tile = childCubeObj[static_cast<std::size_t>(rei)];
+  core::GameObject* tile = TileByNumber(rei);
   if (!tile) return;
 
   int slot = 0;
@@ -121,8 +117,7 @@ void MakeCube::StartupRemovedCube(int rei) {
 void MakeCube::StartupRemovedCube2(int count) {
   if (count < 0 || count >= kRemovalSlots) return;
   const auto s = static_cast<std::size_t>(count);
-  const int number = childPreRemovedCubeIdx[s];
-  core::GameObject* tile = number >= 1 && number < kTileSlots ? childCubeObj[static_cast<std::size_t>(number)] : nullptr;
+  core::GameObject* tile = TileByNumber(childPreRemovedCubeIdx[s]);
   if (!tile) return;
   // Slide off sideways, away from the middle of the board.
   const core::vec3 from = tile->transform().position();
@@ -138,7 +133,7 @@ void MakeCube::PreRemovedCubeProc() {
     const auto s = static_cast<std::size_t>(slot);
     const int number = childPreRemovedCubeIdx[s];
     if (number < 1 || childPreRemovedCubeTime[s] <= 0) continue;
-    core::GameObject* tile = number < kTileSlots ? childCubeObj[static_cast<std::size_t>(number)] : nullptr;
+    core::GameObject* tile = TileByNumber(number);
     if (!tile) {
       childPreRemovedCubeIdx[s] = -1;
       continue;

@@ -63,7 +63,7 @@ std::span<const std::string> ThemeMaterialNames(int selStyle) {
   }
 }
 
-int MaterialIndex(int faceCode) { return faceCode >= 1 && faceCode <= 34 ? faceCode - 1 : 34; }
+int MaterialIndex(int faceCode) { return faceCode >= 1 && faceCode <= kFaceCodes ? faceCode - 1 : kFaceCodes; }
 
 std::string FaceMaterialPath(int selStyle, int faceCode) {
   return std::string(ThemeFolder(selStyle)) +

@@ -16,8 +16,9 @@ extern const std::array<std::string, 36> TabOracleMats;
 extern const std::array<std::string, 36> TabPlantMats;
 
 inline constexpr int kThemeCount = 4;
-// Face codes 1..34 map to material indices 0..33; anything else to 34.
-inline constexpr int kLookedUpMaterials = 35;
+// Dealt face codes are 1..kFaceCodes; they map to material indices 0..33,
+// anything else to index kFaceCodes.
+inline constexpr int kFaceCodes = 34;
 
 // "Materials/Dimand/" for 0 and any value other than 1, 2, 3.
 std::string_view ThemeFolder(int selStyle);

@@ -12,7 +12,7 @@
 namespace tessera {
 
 namespace {
-constexpr int kFaceCodes = 34;
+using themes::kFaceCodes;
 constexpr int kPassLength = 4 * kFaceCodes;
 constexpr int kMaxPasses = 20;
 }  // namespace
@@ -54,8 +54,7 @@ void MakeCube::SetLevel0(int amount) {
 }
 
 void MakeCube::ChangeCubeMaterial(int rei, int ret) {
-  if (rei < 1 || rei >= kTileSlots) return;
-  core::GameObject* tile = childCubeObj[static_cast<std::size_t>(rei)];
+  core::GameObject* tile = TileByNumber(rei);
   if (!tile) return;
 
   const core::Material* face = nullptr;

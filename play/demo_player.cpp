@@ -33,9 +33,7 @@ std::vector<FreeTile> TappableFreeTiles(const core::Engine& engine, const MakeCu
   for (int z = 0; z < MakeCube::kGridZ; ++z)
     for (int y = 1; y < MakeCube::kGridY; ++y)
       for (int x = 1; x < MakeCube::kGridX; ++x) {
-        const int number = board.childCubeObjIdx(x, y, z);
-        if (number < 1 || number >= MakeCube::kTileSlots) continue;
-        core::GameObject* tile = board.childCubeObj[static_cast<std::size_t>(number)];
+        core::GameObject* tile = board.TileAt(x, y, z);
         if (!tile || tile->destroyed() || !board.CheckOneCanbeSelect(x, y, z, selc)) continue;
         if (auto tap = TapPointFor(engine, camera, *tile))
           tiles.push_back({tile, board.childCubeObjType(x, y, z), *tap, x, y, z});
@@ -46,7 +44,7 @@ std::vector<FreeTile> TappableFreeTiles(const core::Engine& engine, const MakeCu
 // A row A A B: the second A is free only as the twin of a selected first A.
 bool HasRowTwin(const MakeCube& board, const FreeTile& tile) {
   for (const int nx : {tile.x - 1, tile.x + 1})
-    if (board.childCubeObjIdx.Get(nx, tile.y, tile.z, -1) >= 1 &&
+    if (board.Occupied(nx, tile.y, tile.z) &&
         board.childCubeObjType.Get(nx, tile.y, tile.z, 0) == tile.face)
       return true;
   return false;
@@ -142,9 +140,9 @@ void DemoPlayer::ContinueTurn() {
 // With a tile selected, tap its twin; otherwise the first tile of a pair, or
 // the free end of a row holding two of a face.
 bool DemoPlayer::PlayTiles(MakeCube& board, const core::Camera& camera) {
+  const core::GameObject* selected = MakeCube::SeledCount == 1 ? engine().Find(board.SeledName0) : nullptr;
   if (MakeCube::SeledCount == 1) {
     const int face = board.childCubeObjType.Get(board.TouchLocX0, board.TouchLocY0, board.TouchLocZ0, 0);
-    const core::GameObject* selected = engine().Find(board.SeledName0);
     for (const FreeTile& tile : TappableFreeTiles(engine(), board, camera, 1))
       if (tile.face == face && tile.object != selected) {
         Press(tile.tap);
@@ -160,7 +158,7 @@ bool DemoPlayer::PlayTiles(MakeCube& board, const core::Camera& camera) {
         return true;
       }
   for (const FreeTile& tile : tiles)
-    if (HasRowTwin(board, tile) && !(MakeCube::SeledCount == 1 && tile.object == engine().Find(board.SeledName0))) {
+    if (HasRowTwin(board, tile) && !(selected && tile.object == selected)) {
       Press(tile.tap);
       return true;
     }

@@ -17,9 +17,7 @@ namespace {
 constexpr int kPlaying = 1007;
 
 const core::GameObject* TileAt(const MakeCube& board, int x, int y, int z) {
-  const int number = board.childCubeObjIdx.Get(x, y, z, -1);
-  if (number < 1 || number >= MakeCube::kTileSlots) return nullptr;
-  const core::GameObject* tile = board.childCubeObj[static_cast<std::size_t>(number)];
+  const core::GameObject* tile = board.TileAt(x, y, z);
   return tile && !tile->destroyed() ? tile : nullptr;
 }
 
