@@ -1,5 +1,7 @@
 #include "frontend/records.h"
 
+#include <algorithm>
+
 #include "frontend/menu_script.h"
 #include "platform/core/log.h"
 #include "platform/core/prefs.h"
@@ -34,25 +36,28 @@ void CountFinish(core::PrefStore& prefs, const std::string& key, WriteOutcome& o
   if (count <= kMaxRecordCount - 1) outcome.Note(prefs.SetInt(key, count + 1), key);
 }
 
+// A stored time of 0 or less counts as no record.
+float ReadBestTime(core::PrefStore& prefs, int mode, int n) {
+  return std::max(prefs.GetFloat(RecordTimeKey(mode, n)), 0.0f);
+}
+
 }  // namespace
 
 bool WriteRecord(core::PrefStore& prefs, core::Log& log, int ret, int rel, float val) {
   if (val < kShortestRecord) return true;
   WriteOutcome outcome;
-  if (ret != 0) {
-    if (rel >= MenuScript::RunMaxSubLevelB) {
-      outcome.Note(prefs.SetInt(kUnlockKey, rel + 1), kUnlockKey);
-      MenuScript::RunMaxSubLevelB = rel;
-    }
-    KeepBestTime(prefs, RecordTimeKey(ret, rel), val, outcome);
-    CountFinish(prefs, RecordCountKey(ret, rel), outcome);
+  const bool challenge = ret != 0;
+  if (challenge && rel >= MenuScript::RunMaxSubLevelB) {
+    outcome.Note(prefs.SetInt(kUnlockKey, rel + 1), kUnlockKey);
+    MenuScript::RunMaxSubLevelB = rel;
+  }
+  KeepBestTime(prefs, RecordTimeKey(ret, rel), val, outcome);
+  CountFinish(prefs, RecordCountKey(ret, rel), outcome);
+  if (challenge)
     log.Write("Write b " + std::to_string(rel) + " " + core::FormatFloat(val) + " " +
               std::to_string(MenuScript::RunMaxSubLevelB));
-  } else {
-    KeepBestTime(prefs, RecordTimeKey(0, rel), val, outcome);
-    CountFinish(prefs, RecordCountKey(0, rel), outcome);
+  else
     log.Write("Write a " + std::to_string(rel) + " " + core::FormatFloat(val));
-  }
   if (!outcome.refusedKey.empty()) {
     log.Write("Record not kept: the preference store refused to write " + outcome.refusedKey +
               "; the finish counts for this run only");
@@ -63,8 +68,7 @@ bool WriteRecord(core::PrefStore& prefs, core::Log& log, int ret, int rel, float
 
 void ReadClassicRecords(core::PrefStore& prefs, core::Log& log, ClassicRecordTimes& recordTime) {
   for (int n = 0; n < static_cast<int>(recordTime.size()); ++n) {
-    float time = prefs.GetFloat(RecordTimeKey(0, n));
-    if (time <= 0) time = 0;
+    const float time = ReadBestTime(prefs, 0, n);
     recordTime[static_cast<std::size_t>(n)] = time;
     log.Write("ReadRecord  " + std::to_string(n) + " " + core::FormatFloat(time));
   }
@@ -76,9 +80,7 @@ int ReadChallengeRecords(core::PrefStore& prefs, core::Log& log, ChallengeRecord
   MenuScript::RunMaxSubLevelB = runMaxLevel;
   recordTime.fill(0.0f);
   for (int n = 0; n < kChallengeTimesLoaded; ++n) {
-    float time = prefs.GetFloat(RecordTimeKey(1, n));
-    if (time <= 0) time = 0;
-    recordTime[static_cast<std::size_t>(n)] = time;
+    recordTime[static_cast<std::size_t>(n)] = ReadBestTime(prefs, 1, n);
   }
   if (runMaxLevel < 0) runMaxLevel = 0;
   return runMaxLevel;
