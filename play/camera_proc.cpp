@@ -55,6 +55,18 @@ core::vec3 CameraProc::OrbitCentre() const {
   return target ? target->transform().position() : core::vec3(0.0f);
 }
 
+bool CameraProc::StepPanCount(int& count, float val, int limit) {
+  // A step counts right or up for a positive value, left or down otherwise (0 included).
+  if (val > 0) {
+    if (count >= limit) return false;
+    ++count;
+  } else {
+    if (count <= -limit) return false;
+    --count;
+  }
+  return true;
+}
+
 void CameraProc::CamRotX(float val) {
   if (CamRotXTime > 0) return;
   TargetXSpeed = TurnSpeed(val);
@@ -94,27 +106,13 @@ void CameraProc::CamZoom1(float val) {
 }
 
 void CameraProc::CamMoveX(float val) {
-  if (CamMoveXTime > 0) return;
-  if (val > 0) {
-    if (CamMoveXCount >= 30) return;
-    ++CamMoveXCount;
-  } else {
-    if (CamMoveXCount <= -30) return;
-    --CamMoveXCount;
-  }
+  if (CamMoveXTime > 0 || !StepPanCount(CamMoveXCount, val, 30)) return;
   CamMoveXSpeed = 0.4f * val;
   CamMoveXTime = 0.01f;
 }
 
 void CameraProc::CamMoveY(float val) {
-  if (CamMoveYTime > 0) return;
-  if (val > 0) {
-    if (CamMoveYCount >= 35) return;
-    ++CamMoveYCount;
-  } else {
-    if (CamMoveYCount <= -35) return;
-    --CamMoveYCount;
-  }
+  if (CamMoveYTime > 0 || !StepPanCount(CamMoveYCount, val, 35)) return;
   CamMoveYSpeed = 0.6f * val;
   CamMoveYTime = 0.01f;
 }

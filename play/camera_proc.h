@@ -46,6 +46,8 @@ class CameraProc : public core::Component {
 
  private:
   core::vec3 OrbitCentre() const;
+  // Counts one pan step within ±limit; false (nothing counted) at the limit.
+  static bool StepPanCount(int& count, float val, int limit);
   void Orbit(float& time, float speed, float angle, core::vec3 axis);
 };
 
