@@ -25,6 +25,13 @@ Bounds ScanBounds() {
   return {std::clamp(MakeCube::DefMaxX, 0, MakeCube::kMaxDefMaxX), std::clamp(MakeCube::DefMaxY, 0, MakeCube::kMaxDefMaxY),
           std::clamp(MakeCube::DefMaxZ, 0, MakeCube::kMaxDefMaxZ)};
 }
+
+// Both flag grids back to 0 over the scanned box, before a free scan.
+void ClearScanFlags(MakeCube::FlagGrid& free, MakeCube::FlagGrid& paired, Bounds b) {
+  for (int z = 0; z < b.z; ++z)
+    for (int y = 0; y < b.y; ++y)
+      for (int x = 0; x < b.x; ++x) free(x, y, z) = paired(x, y, z) = 0;
+}
 }  // namespace
 
 void MakeCube::ClearHintPair() {
@@ -53,9 +60,7 @@ bool MakeCube::CheckOneCanbeSelect(int selx, int sely, int selz, int selc) const
 
 int MakeCube::MaskCanbeSelectByWalk() {
   const Bounds b = ScanBounds();
-  for (int z = 0; z < b.z; ++z)
-    for (int y = 0; y < b.y; ++y)
-      for (int x = 0; x < b.x; ++x) childCubeObjEnChk(x, y, z) = childCubeObjTempB(x, y, z) = 0;
+  ClearScanFlags(childCubeObjEnChk, childCubeObjTempB, b);
 
   int count = 0;
   for (int z = 0; z < b.z; ++z)
@@ -90,14 +95,18 @@ bool MakeCube::CheckGropEnPair(int selx, int sely, int selz) {
 }
 
 bool MakeCube::CheckNeiCanbeSelect1(int rex, int rey, int rez) {
-  const int face = childCubeObjType.Get(rex, rey, rez, 0);
-  for (const int nx : {rex + 1, rex - 1})
-    if (!CheckSelTwo(nx, rey, rez, 0) && childCubeObjType.Get(nx, rey, rez, 0) == face) {
-      enPairHitX1 = rex, enPairHitY1 = rey, enPairHitZ1 = rez;
-      enPairHitX2 = nx, enPairHitY2 = rey, enPairHitZ2 = rez;
-      return true;
-    }
-  return false;
+  const int nx = UncoveredRowTwin(rex, rey, rez, childCubeObjType.Get(rex, rey, rez, 0));
+  if (nx < 0) return false;
+  enPairHitX1 = rex, enPairHitY1 = rey, enPairHitZ1 = rez;
+  enPairHitX2 = nx, enPairHitY2 = rey, enPairHitZ2 = rez;
+  return true;
+}
+
+int MakeCube::UncoveredRowTwin(int x, int y, int z, int face) const {
+  // Right neighbour first; the face comparison also rules out empty cells.
+  for (const int nx : {x + 1, x - 1})
+    if (!CheckSelTwo(nx, y, z, 0) && childCubeObjType.Get(nx, y, z, 0) == face) return nx;
+  return -1;
 }
 
 int MakeCube::CheckAllEnPairByWalk() {
@@ -124,9 +133,7 @@ int MakeCube::CheckAllEnPairByWalk() {
 
 int MakeCube::MaskCanbeSelect() {
   const Bounds b = ScanBounds();
-  for (int z = 0; z < b.z; ++z)
-    for (int y = 0; y < b.y; ++y)
-      for (int x = 0; x < b.x; ++x) childCubeObjEnChk(x, y, z) = childCubeObjTempB(x, y, z) = 0;
+  ClearScanFlags(childCubeObjEnChk, childCubeObjTempB, b);
 
   // Occupancy and half-step marks, one bit per column, for the scanned rows,
   // from column 0 to DefMaxX and up to layer DefMaxZ: the tests look one cell
@@ -229,12 +236,10 @@ int MakeCube::CheckAllEnPair() {
     const std::ptrdiff_t index = waiting[static_cast<std::size_t>(face)];
     if (index < 0) continue;
     const FreeTile& tile = tiles[static_cast<std::size_t>(index)];
-    for (const int nx : {tile.x + 1, tile.x - 1})
-      if (!CheckSelTwo(nx, tile.y, tile.z, 0) && childCubeObjType.Get(nx, tile.y, tile.z, 0) == face) {
-        childCubeObjTempB(tile.x, tile.y, tile.z) = 1;
-        record(index, tile, FreeTile{nx, tile.y, tile.z, face});
-        break;
-      }
+    const int nx = UncoveredRowTwin(tile.x, tile.y, tile.z, face);
+    if (nx < 0) continue;
+    childCubeObjTempB(tile.x, tile.y, tile.z) = 1;
+    record(index, tile, FreeTile{nx, tile.y, tile.z, face});
   }
 
   PlayStatics::enPairAmounmt = count;

@@ -199,6 +199,8 @@ class MakeCube : public core::Component {
   void SetUpDealMoves();
   void SettleTile(core::GameObject& tile, int x, int y, int z, core::vec3 target);
   bool AnyTileOnBoard() const;
+  // Column of an uncovered row neighbour with that face (right one first), or -1.
+  int UncoveredRowTwin(int x, int y, int z, int face) const;
   bool HalfStep(int x, int y, int z) const { return childCubeObjLoc.Get(x, y, z, 0) == '@'; }
 
   // Row masks of the last fast free scan (bit x of row y, layer z), which the
