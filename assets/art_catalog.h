@@ -13,10 +13,7 @@ namespace art {
 
 void RegisterArt(core::Resources& resources);
 
-// Particle textures, relative to the asset root.
-inline constexpr std::string_view kShockwaveRing = "Effects/ring.png";
-inline constexpr std::string_view kSpark = "Effects/spark.png";
+// The finish-burst particle texture, relative to the asset root.
 inline constexpr std::string_view kStar = "Effects/star.png";
-inline constexpr std::string_view kGlow = "Effects/glow.png";
 
 }  // namespace art

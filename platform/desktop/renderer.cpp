@@ -199,6 +199,13 @@ bool Renderer::Init(const std::string& assetRoot, int samples, std::string& erro
   if (!(meshProgram_ = Link(kMeshVs, kMeshFs, error))) return false;
   if (!(particleProgram_ = Link(kParticleVs, kTexturedFs, error))) return false;
   if (!(uiProgram_ = Link(kUiVs, kTexturedFs, error))) return false;
+  // Uniform locations are fixed once a program is linked.
+  const auto at = [](unsigned program, const char* name) { return glGetUniformLocation(program, name); };
+  meshUniforms_ = {at(meshProgram_, "uColor"),     at(meshProgram_, "uUnlit"),   at(meshProgram_, "uViewProj"),
+                   at(meshProgram_, "uLightDir"),  at(meshProgram_, "uLightColor"), at(meshProgram_, "uAmbient"),
+                   at(meshProgram_, "uEye"),       at(meshProgram_, "uTex")};
+  particleUniforms_ = {at(particleProgram_, "uViewProj"), at(particleProgram_, "uTex")};
+  uiUniforms_ = {at(uiProgram_, "uScreen"), at(uiProgram_, "uTex")};
   if (!atlas_.Init(error)) return false;
 
   const std::uint32_t whitePixel = 0xFFFFFFFFu;
@@ -444,6 +451,13 @@ void Renderer::GatherPass(const core::Camera& camera, vec2 screen) {
   passes_.push_back(pass);
 }
 
+namespace {
+// Image of a registered sprite; empty (a plain quad) when the art is not registered.
+std::string SpriteTexture(const core::Engine& engine, std::string_view path) {
+  return engine.resources().HasSprite(path) ? engine.resources().FindSprite(path)->texture : std::string();
+}
+}  // namespace
+
 void Renderer::GatherUi(const core::Engine& engine, vec2 screen) {
   uiVerts_.clear();
   uiRuns_.clear();
@@ -457,13 +471,13 @@ void Renderer::GatherUi(const core::Engine& engine, vec2 screen) {
     if (ads->bannerVisible()) {
       const float h = std::min(screen.x * 100.0f / 640.0f, screen.y * 0.1f);
       UiSprite(nullptr, {0, screen.y - h, screen.x, h}, {0, 0, 0, 0.6f}, false, 1);
-      const TextureInfo& t = Texture("Ads/banner.png");
+      const TextureInfo& t = Texture(SpriteTexture(engine, "Ads/Banner"));
       const float w = std::min(screen.x, h * static_cast<float>(t.width) / static_cast<float>(t.height));
       UiQuad(t.id, {(screen.x - w) * 0.5f, screen.y - h, w, h}, {0, 0, 1, 1}, vec4(1.0f));
     }
     if (ads->interstitialShowing()) {
       UiQuad(white_, {0, 0, screen.x, screen.y}, {0, 0, 1, 1}, {0, 0, 0, 0.85f});
-      const TextureInfo& t = Texture("Ads/interstitial.png");
+      const TextureInfo& t = Texture(SpriteTexture(engine, "Ads/Interstitial"));
       const float k = std::min(screen.x / static_cast<float>(t.width), screen.y / static_cast<float>(t.height));
       const vec2 size = vec2(t.width, t.height) * k;
       UiQuad(t.id, {(screen.x - size.x) * 0.5f, (screen.y - size.y) * 0.5f, size.x, size.y}, {0, 0, 1, 1}, vec4(1.0f));
@@ -571,14 +585,13 @@ void Renderer::UiLabel(const std::string& text, vec4 rect, float size, vec4 colo
   }
 }
 
-void Renderer::DrawRun(const DrawItem* items, std::size_t count, std::size_t instanceOffset, const CameraPass& pass) {
+void Renderer::DrawRun(const DrawItem* items, std::size_t count, std::size_t instanceOffset) {
   const GpuMesh& mesh = meshes_[static_cast<std::size_t>(items->mesh)];
   const core::Material* material = items->material;
   const vec4 color = material ? material->color : vec4(1.0f);
   const unsigned texture = material && !material->texture.empty() ? Texture(material->texture).id : white_;
-  glUniform4fv(glGetUniformLocation(meshProgram_, "uColor"), 1, glm::value_ptr(color));
-  glUniform1i(glGetUniformLocation(meshProgram_, "uUnlit"), material && material->unlit ? 1 : 0);
-  (void)pass;
+  glUniform4fv(meshUniforms_.color, 1, glm::value_ptr(color));
+  glUniform1i(meshUniforms_.unlit, material && material->unlit ? 1 : 0);
   glBindTexture(GL_TEXTURE_2D, texture);
   glBindVertexArray(mesh.vao);
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
@@ -729,16 +742,16 @@ void Renderer::DrawScene(vec2 screen) {
     glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
     glUseProgram(meshProgram_);
-    glUniformMatrix4fv(glGetUniformLocation(meshProgram_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(pass.viewProj));
-    glUniform3fv(glGetUniformLocation(meshProgram_, "uLightDir"), 1, glm::value_ptr(lightDir_));
-    glUniform3fv(glGetUniformLocation(meshProgram_, "uLightColor"), 1, glm::value_ptr(lightColor_));
-    glUniform3fv(glGetUniformLocation(meshProgram_, "uAmbient"), 1, glm::value_ptr(ambient_));
-    glUniform3fv(glGetUniformLocation(meshProgram_, "uEye"), 1, glm::value_ptr(pass.eye));
-    glUniform1i(glGetUniformLocation(meshProgram_, "uTex"), 0);
+    glUniformMatrix4fv(meshUniforms_.viewProj, 1, GL_FALSE, glm::value_ptr(pass.viewProj));
+    glUniform3fv(meshUniforms_.lightDir, 1, glm::value_ptr(lightDir_));
+    glUniform3fv(meshUniforms_.lightColor, 1, glm::value_ptr(lightColor_));
+    glUniform3fv(meshUniforms_.ambient, 1, glm::value_ptr(ambient_));
+    glUniform3fv(meshUniforms_.eye, 1, glm::value_ptr(pass.eye));
+    glUniform1i(meshUniforms_.tex, 0);
     for (std::size_t i = pass.opaqueFirst, end = pass.opaqueFirst + pass.opaqueCount; i < end;) {
       std::size_t j = i + 1;
       while (j < end && opaque_[j].key == opaque_[i].key) ++j;
-      DrawRun(&opaque_[i], j - i, i, pass);
+      DrawRun(&opaque_[i], j - i, i);
       i = j;
     }
     // Plates and quads are seen from both sides.
@@ -751,15 +764,15 @@ void Renderer::DrawScene(vec2 screen) {
       glEnable(GL_POLYGON_OFFSET_FILL);
       glPolygonOffset(-1.0f, -4.0f);
       for (std::size_t i = pass.transparentFirst; i < pass.transparentFirst + pass.transparentCount; ++i)
-        DrawRun(&transparent_[i], 1, opaque_.size() + i, pass);
+        DrawRun(&transparent_[i], 1, opaque_.size() + i);
       glDisable(GL_POLYGON_OFFSET_FILL);
     }
     if (pass.particleCount > 0) {
       glEnable(GL_BLEND);
       glDepthMask(GL_FALSE);
       glUseProgram(particleProgram_);
-      glUniformMatrix4fv(glGetUniformLocation(particleProgram_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(pass.viewProj));
-      glUniform1i(glGetUniformLocation(particleProgram_, "uTex"), 0);
+      glUniformMatrix4fv(particleUniforms_.viewProj, 1, GL_FALSE, glm::value_ptr(pass.viewProj));
+      glUniform1i(particleUniforms_.tex, 0);
       glBindVertexArray(particleVao_);
       for (std::size_t i = pass.particleFirst; i < pass.particleFirst + pass.particleCount; ++i) {
         const ParticleRun& run = particleRuns_[i];
@@ -783,8 +796,8 @@ void Renderer::DrawUi(vec2 screen) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(uiProgram_);
-    glUniform2f(glGetUniformLocation(uiProgram_, "uScreen"), screen.x, screen.y);
-    glUniform1i(glGetUniformLocation(uiProgram_, "uTex"), 0);
+    glUniform2f(uiUniforms_.screen, screen.x, screen.y);
+    glUniform1i(uiUniforms_.tex, 0);
     glBindVertexArray(uiVao_);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
     if (uiVerts_.size() > uiCapacity_) {

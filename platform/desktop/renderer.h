@@ -118,7 +118,7 @@ class Renderer {
   void EnsureSceneBuffer(glm::vec2 screen);
   void DrawScene(glm::vec2 screen);
   void DrawUi(glm::vec2 screen);
-  void DrawRun(const DrawItem* items, std::size_t count, std::size_t instanceOffset, const CameraPass& pass);
+  void DrawRun(const DrawItem* items, std::size_t count, std::size_t instanceOffset);
   void Hash(const void* data, std::size_t bytes);
 
   std::string assetRoot_;
@@ -127,6 +127,15 @@ class Renderer {
   std::unordered_map<std::string, TextureInfo> textures_;
   unsigned white_ = 0;
   unsigned meshProgram_ = 0, particleProgram_ = 0, uiProgram_ = 0;
+  struct MeshUniforms {
+    int color, unlit, viewProj, lightDir, lightColor, ambient, eye, tex;
+  } meshUniforms_{};
+  struct ParticleUniforms {
+    int viewProj, tex;
+  } particleUniforms_{};
+  struct UiUniforms {
+    int screen, tex;
+  } uiUniforms_{};
   unsigned instanceVbo_ = 0;
   std::size_t instanceCapacity_ = 0;
   unsigned particleVao_ = 0, particleVbo_ = 0;
