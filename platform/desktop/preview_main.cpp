@@ -15,25 +15,17 @@
 #include "platform/core/rendering.h"
 #include "platform/core/ui.h"
 #include "assets/art_catalog.h"
+#include "board/board_resources.h"
+#include "board/theme_materials.h"
 #include "platform/desktop/desktop_backend.h"
 
 namespace {
 
-std::string FaceName(const std::string& theme, int i) {
-  char buf[64];
-  if (theme == "Dimand") std::snprintf(buf, sizeof buf, "gm_%02d_%02d", i / 4 + 1, i % 4);
-  else if (theme == "Oracle") std::snprintf(buf, sizeof buf, "Orpng_c%d", i + 1);
-  else if (theme == "Plant") std::snprintf(buf, sizeof buf, "plant_mat_%02d", i + 1);
-  else {
-    static const char* fruit[] = {"frb_apple", "frb_avocado", "frb_banana", "frb_blueberry", "frb_cantaloupemelon", "frb_cherry",
-                                  "frb_coconut", "frb_dragon_fruit", "frb_durian", "frb_grape", "frb_green_apple", "frb_guava",
-                                  "frb_jujube", "frb_kiwi", "frb_lemon", "frb_litchi", "frb_longan_fruit", "frb_loquat_fruit",
-                                  "frb_mango", "frb_mirablle", "frb_mulberry", "frb_orange", "frb_oriental_melon", "frb_papaya",
-                                  "frb_passion", "frb_peach", "frb_pear", "frb_pepino", "frb_persimmon", "frb_pineapple",
-                                  "frb_pink_pear", "frb_plantain", "frb_plum", "frb_pomegranate", "frb_pomelo"};
-    return fruit[i % 35];
-  }
-  return buf;
+// Theme number of a theme's folder name ("Fruit" is 1); unknown names are gems.
+int ThemeNumber(const std::string& theme) {
+  for (int n = 0; n < tessera::themes::kThemeCount; ++n)
+    if (tessera::themes::ThemeFolder(n) == "Materials/" + theme + "/") return n;
+  return 0;
 }
 
 core::GameObject& Widget(core::Engine& e, const char* name, core::GameObject* parent, core::vec2 anchor, core::vec2 pos, core::vec2 size) {
@@ -47,12 +39,8 @@ core::GameObject& Widget(core::Engine& e, const char* name, core::GameObject* pa
 
 void BuildPreview(core::Engine& e, const std::string& theme, int columns, int rows, int layers) {
   art::RegisterArt(e.resources());
-  for (int i = 0; i < 35; ++i) {
-    core::Material m;
-    m.path = "Materials/" + theme + "/" + FaceName(theme, i);
-    m.texture = m.path + ".png";
-    e.resources().AddMaterial(m);
-  }
+  tessera::RegisterBoardResources(e.resources());
+  const int themeNumber = ThemeNumber(theme);
   auto& camera = e.CreateObject("Main Camera");
   camera.AddComponent<core::Camera>().clearColor = {0.12f, 0.2f, 0.24f, 1};
   camera.transform().SetPosition({-1.2f, 1.0f, -3.4f});
@@ -75,7 +63,7 @@ void BuildPreview(core::Engine& e, const std::string& theme, int columns, int ro
         auto& face = e.CreateObject("MFace", &tile);
         auto& fr = face.AddComponent<core::MeshRenderer>();
         fr.mesh = "tile_face";
-        fr.materials = {e.resources().FindMaterial("Materials/" + theme + "/" + FaceName(theme, n % 35))};
+        fr.materials = {e.resources().FindMaterial(tessera::themes::FaceMaterialPath(themeNumber, n % 35 + 1))};
         ++n;
       }
   // A selection marker on the first tile of the top layer, a hint marker on another.
