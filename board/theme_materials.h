@@ -1,6 +1,6 @@
 #pragma once
 // The face materials of the four themes: folder and name tables. The board
-// looks faces up here; the art baker lists every path to render its images.
+// looks faces up here; the face-art test checks that every name has a baked image.
 
 #include <array>
 #include <span>

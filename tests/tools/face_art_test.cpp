@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "board/theme_materials.h"
 #include "tools/baker/raster.h"
 
 namespace {
@@ -28,31 +29,15 @@ constexpr int kTileSize = 48;
 constexpr float kMinColorDistance = 8.0f;  // mean delta E, in colour and with deuteranopia
 constexpr float kMinGreyDistance = 5.0f;   // mean |delta L*|
 
+// Every material name the board can ask of a theme, from the board's own tables.
 std::vector<std::string> ThemeNames(const std::string& theme) {
-  std::vector<std::string> names;
-  char buf[32];
-  if (theme == "Dimand") {
-    for (int i = 0; i < 68; ++i) {
-      std::snprintf(buf, sizeof buf, "gm_%02d_%02d", i / 4 + 1, i % 4);
-      names.push_back(buf);
+  for (int n = 0; n < tessera::themes::kThemeCount; ++n)
+    if (tessera::themes::ThemeFolder(n) == "Materials/" + theme + "/") {
+      const auto names = tessera::themes::ThemeMaterialNames(n);
+      return {names.begin(), names.end()};
     }
-  } else if (theme == "Oracle") {
-    for (int i = 1; i <= 36; ++i) names.push_back("Orpng_c" + std::to_string(i));
-  } else if (theme == "Plant") {
-    for (int i = 1; i <= 36; ++i) {
-      std::snprintf(buf, sizeof buf, "plant_mat_%02d", i);
-      names.push_back(buf);
-    }
-  } else {
-    names = {"frb_apple", "frb_avocado", "frb_banana", "frb_blueberry", "frb_cantaloupemelon", "frb_cherry", "frb_coconut",
-             "frb_dragon_fruit", "frb_durian", "frb_grape", "frb_green_apple", "frb_guava", "frb_jujube", "frb_kiwi", "frb_lemon",
-             "frb_litchi", "frb_longan_fruit", "frb_loquat_fruit", "frb_mango", "frb_mirablle", "frb_mulberry", "frb_orange",
-             "frb_oriental_melon", "frb_papaya", "frb_passion", "frb_peach", "frb_pear", "frb_pepino", "frb_persimmon",
-             "frb_pineapple", "frb_pink_pear", "frb_plantain", "frb_plum", "frb_pomegranate", "frb_pomelo", "frb_star_fruit",
-             "frb_strawberry", "frb_sugar_apple", "frb_sun", "frb_tangerine", "frb_tomato", "frb_watermelon", "frb_waxapple",
-             "frb_yellow_cherry_tomato"};
-  }
-  return names;
+  ADD_FAILURE() << "no theme " << theme;
+  return {};
 }
 
 float ToLinear(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "board/theme_materials.h"
 #include "tools/baker/fonts.h"
 #include "tools/baker/gems.h"
 #include "tools/baker/recipe.h"
@@ -46,8 +47,9 @@ bool AddDimand(const fs::path& file, const fs::path& out, std::vector<Job>& jobs
   if (groups.size() != 17) return (error = file.string() + ": needs 17 gem groups, has " + std::to_string(groups.size()), false);
   for (std::size_t g = 0; g < groups.size(); ++g)
     for (int cut = 0; cut < 4; ++cut) {
-      char name[32];
-      std::snprintf(name, sizeof name, "gm_%02d_%02d.png", static_cast<int>(g) + 1, cut);
+      // The board's table: four cuts of each of the 17 groups, in order.
+      const std::string name =
+          tessera::themes::FaceTextureFile(tessera::themes::TabDimandMats[g * 4 + static_cast<std::size_t>(cut)]);
       const auto background = recipe.background;
       const GemStyle style = groups[g];
       jobs.push_back({out / "Materials" / "Dimand" / name, [background, style, cut](Image& image, Fonts& fonts, std::string& err) {
