@@ -133,12 +133,9 @@ Family Picture(std::string name, const Bitmap& bitmap, bool symmetric, std::vect
 }
 
 Family LetterFamily(char letter, bool symmetric) {
-  return Family{std::string("letter ") + letter, symmetric, false,
-                {Stack::Plain, Stack::Erode, Stack::Stagger, Stack::HalfCap},
-                [letter](const SampleContext& s, const ShapeParams& p) {
-                  const double scale = std::min(p.bias, 1.0);
-                  return SampleBitmap(Letter(letter), s.u / scale, s.v / scale);
-                }};
+  // Letter bitmaps are static, so the picture may keep a reference to one.
+  return Picture(std::string("letter ") + letter, Letter(letter), symmetric,
+                 {Stack::Plain, Stack::Erode, Stack::Stagger, Stack::HalfCap});
 }
 
 std::vector<Family> MakeFamilies() {
@@ -345,7 +342,7 @@ Level BuildLevel(const Family& family, Stack stack, const ShapeParams& params, i
         s.column = c;
         if (family.symmetric) {
           s.u = -std::fabs(s.u);
-          s.column = std::min(c, half ? width + 2 - c : width + 1 - c);
+          s.column = std::min(c, MirrorColumn(level, c, half ? '@' : '#'));
         }
         s.row = r;
         s.width = width;

@@ -160,8 +160,6 @@ std::string Kind(const std::string& family) { return family.substr(0, family.fin
 struct Candidate {
   Level level;
   double score = std::numeric_limits<double>::max();
-  std::string family;
-  Stack stack = Stack::Plain;
 };
 
 int Neighbours(const Level& level, int layer, int column, int row) {
@@ -304,7 +302,7 @@ std::vector<Candidate> SearchShapes(const Slot& slot, int index, const std::vect
               // A table should not lean on a few favourites.
               if (const auto it = used.find(Kind(family->name)); it != used.end()) score += 1.5 * tolerance * it->second;
               level.note = family->name + ", " + StackName(stack);
-              found.push_back(Candidate{std::move(level), score, family->name, stack});
+              found.push_back(Candidate{std::move(level), score});
             }
       }
     }
