@@ -30,7 +30,7 @@ struct PlayingScene {
     shell::RegisterGameScenes(engine);
     tessera::MenuScript::SelThemes = 0;
     tessera::MenuScript::SelLevelA = kFullLevel;
-    engine.LoadScene(shell::kClassicGameScene);
+    engine.StartFirstScene(shell::kClassicGameScene);
     engine.Step(kDt);
     screen = engine.Find("PlayScript")->GetComponent<tessera::PlayScript>();
     // Until the clock runs and the tiles have landed.

@@ -47,7 +47,7 @@ void StartLevelDirectly(core::Engine& engine, const Options& options) {
   }
   if (options.demo) tessera::StartDemoPlayer(engine);
   if (options.tracePlay) tessera::StartPlayTrace(engine);
-  engine.LoadScene(challenge ? kChallengeGameScene : kClassicGameScene);
+  engine.StartFirstScene(challenge ? kChallengeGameScene : kClassicGameScene);
 }
 
 bool FinalPanelShowing(const core::Engine& engine) {

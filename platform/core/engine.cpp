@@ -1,6 +1,7 @@
 #include "platform/core/engine.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "platform/core/adverts.h"
 
@@ -98,7 +99,12 @@ bool Engine::HasScene(std::string_view name) const { return scenes_.find(name) !
 void Engine::LoadScene(std::string name) {
   pendingScene_ = std::move(name);
   scenePending_ = true;
-  if (!inFrame_) LoadPendingScene();
+}
+
+void Engine::StartFirstScene(std::string name) {
+  assert(!inFrame_ && "a component loads scenes with LoadScene");
+  LoadScene(std::move(name));
+  LoadPendingScene();
 }
 
 void Engine::LoadPendingScene() {

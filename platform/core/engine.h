@@ -95,8 +95,13 @@ class Engine {
   // --- scenes
   void RegisterScene(std::string name, SceneBuilder builder);
   bool HasScene(std::string_view name) const;
-  // Takes effect at the end of the frame (at once when no frame is running).
+  // Takes effect at the end of the current frame, or of the next one when
+  // asked between frames (a script click, a button pressed from outside), so
+  // no object is ever freed while one of its handlers runs.
   void LoadScene(std::string name);
+  // Builds the first scene at once; for the program's start and for test
+  // fixtures, before any frame runs. Never call it from a component.
+  void StartFirstScene(std::string name);
   const std::string& sceneName() const { return sceneName_; }
   // Called with the name when a load asks for a scene that is not registered.
   std::function<void(const std::string& name)> onMissingScene;

@@ -149,7 +149,7 @@ int main(int argc, char** argv) {
   }
   core::Engine engine(*backend);
   engine.RegisterScene("Preview", [&](core::Engine& e) { BuildPreview(e, theme, columns, rows, layers); });
-  engine.LoadScene("Preview");
+  engine.StartFirstScene("Preview");
   core::FrameLoopOptions loop;
   loop.fixedStep = bench;
   loop.maxFrames = frames;

@@ -66,8 +66,9 @@ TEST_F(FinishEffectTest, ASpawnerOfAnEarlierSceneCountsAsNone) {
   h.engine().RegisterScene("Game", [](core::Engine& e) {
     e.CreateObject("Effects").AddComponent<SpecialEffectsScript>().fireEffect = "Test/BurstA";
   });
+  h.engine().StartFirstScene("Game");
   h.engine().LoadScene("Game");
-  h.engine().LoadScene("Game");
+  h.Step();
   EXPECT_EQ(h.LogCount("Multiple instances of SpecialEffectsHelper!"), 0);
   ASSERT_NE(SpecialEffectsScript::Instance, nullptr);
   EXPECT_EQ(&SpecialEffectsScript::Instance->gameObject(), h.engine().Find("Effects"));

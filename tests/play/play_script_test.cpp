@@ -286,7 +286,9 @@ TEST(PlayScriptButtons, NextLevelAndHome) {
     scene.Start();
     scene.h.StepSeconds(0.5f);
     scene.h.log().ClearCaptured();
-    scene.screen->OnButtonPlay();  // outside a frame the scene loads at once
+    scene.screen->OnButtonPlay();
+    EXPECT_EQ(loaded, "") << "a load waits for the end of the frame";
+    scene.h.Step();
     SCOPED_TRACE(testing::Message() << "mode " << c.mode << " level " << c.level);
     EXPECT_EQ(c.mode ? MenuScript::SelLevelB : MenuScript::SelLevelA, c.wantLevel);
     EXPECT_EQ(scene.h.log().captured(), c.wantLines);

@@ -38,7 +38,7 @@ struct GameScene {
   void Load(int mode, int level) {
     MenuScript::SelThemes = mode;
     (mode ? MenuScript::SelLevelB : MenuScript::SelLevelA) = level;
-    h.engine().LoadScene(mode ? shell::kChallengeGameScene : shell::kClassicGameScene);
+    h.engine().StartFirstScene(mode ? shell::kChallengeGameScene : shell::kClassicGameScene);
     h.Step();
     screen = h.engine().Find("PlayScript")->GetComponent<PlayScript>();
     board = h.engine().Find("Scripts")->GetComponent<MakeCube>();

@@ -95,7 +95,7 @@ TEST(Scenes, LoadAtTheEndOfTheFrameKeepsOnlySurvivors) {
     e.CreateObject("MenuPanel").AddComponent<Journal>(j, "menu");
   });
   h.engine().RegisterScene("Second", [&](core::Engine& e) { e.CreateObject("Scripts").AddComponent<Journal>(j, "game"); });
-  h.engine().LoadScene("First");  // outside a frame: at once
+  h.engine().StartFirstScene("First");
   h.engine().KeepAcrossLoads(h.engine().Find("Boot"));
   h.Step();
   j.clear();
@@ -116,6 +116,7 @@ TEST(Scenes, UnknownSceneIsLoggedAndReported) {
   h.engine().onMissingScene = [&](const std::string& name) { missing = name; };
   h.engine().CreateObject("Stay");
   h.engine().LoadScene("Level");
+  h.Step();
   EXPECT_EQ(missing, "Level");
   EXPECT_TRUE(h.LogHas("Scene not found: Level"));
   EXPECT_NE(h.engine().Find("Stay"), nullptr) << "a failed load destroys nothing";
