@@ -6,13 +6,14 @@
 #include <cmath>
 
 #include "board/make_cube.h"
-#include "frontend/menu_script.h"
+#include "progress/selection_statics.h"
 #include "platform/core/backend.h"
 #include "platform/core/engine.h"
 #include "platform/core/statics.h"
 #include "play/play_script.h"
 #include "shell/direct_start.h"
-#include "shell/scenes/main_game_scene.h"
+#include "progress/scene_names.h"
+#include "shell/scenes/scene_list.h"
 
 namespace {
 
@@ -27,10 +28,10 @@ struct PlayingScene {
   PlayingScene() {
     core::ResetAllStatics();
     engine.random().Seed(7);
-    shell::RegisterGameScenes(engine);
-    tessera::MenuScript::SelThemes = 0;
-    tessera::MenuScript::SelLevelA = kFullLevel;
-    engine.StartFirstScene(shell::kClassicGameScene);
+    shell::RegisterAllScenes(engine);
+    tessera::SelectionStatics::SelThemes = 0;
+    tessera::SelectionStatics::SelLevelA = kFullLevel;
+    engine.StartFirstScene(tessera::scenes::kClassicGame);
     engine.Step(kDt);
     screen = engine.Find("PlayScript")->GetComponent<tessera::PlayScript>();
     // Until the clock runs and the tiles have landed.

@@ -6,7 +6,7 @@
 #include "board/levels/layout_reader.h"
 #include "board/levels/level_catalogue.h"
 #include "board/tile_name.h"
-#include "frontend/menu_script.h"
+#include "progress/selection_statics.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/statics.h"
@@ -65,7 +65,7 @@ void MakeCube::OnStart() {
   FinalDelayTime = -1;
   FinalFlag = false;
   SeledCount = 0;
-  SelStyle = MenuScript::SelStyle;
+  SelStyle = SelectionStatics::SelStyle;
 }
 
 // ---------------------------------------------------------------- level start

@@ -1,39 +1,160 @@
 #include "frontend/menu_script.h"
 
-#include "frontend/records.h"
-#include "platform/core/prefs.h"
-#include "platform/core/statics.h"
+#include <string>
+
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/ui.h"
+#include "progress/advert_requests.h"
+#include "progress/boot_statics.h"
+#include "progress/scene_names.h"
 
 namespace tessera {
 
-int MenuScript::SelLevelA = 0;
-int MenuScript::SelLevelB = 0;
-int MenuScript::SelPageA = 0;
-int MenuScript::SelPageB = 0;
-int MenuScript::SelThemes = 0;
-int MenuScript::SelStyle = 0;
-int MenuScript::RunMaxSubLevelB = 0;
+namespace {
 
-void MenuScript::ResetStatics() {
+constexpr float kStyleCoolDown = 0.2f;
+constexpr float kLeaveCoolDown = 0.5f;
+
+struct ChineseButton {
+  const char* name;
+  const char* sprite;
+};
+// Each pressed sprite is the normal one with "1" appended.
+constexpr ChineseButton kChineseButtons[] = {
+    {"PbRandom", "MenuSprite/pb_classic_zh"},
+    {"PbChallenge", "MenuSprite/pb_challenge_zh"},
+    {"PbHelp", "MenuSprite/pb_help_zh"},
+};
+
+void Show(core::GameObject* object, bool shown) {
+  if (object) object->SetActive(shown);
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ start-up
+
+void MenuScript::OnStart() {
+  SettingChanged = false;
   SelLevelA = 0;
   SelLevelB = 0;
   SelPageA = 0;
   SelPageB = 0;
   SelThemes = 0;
-  SelStyle = 0;
-  RunMaxSubLevelB = 0;
+  MainPage = 0;
+  Langauge = BootStatics::Langauge;
+  AdvertRequests::BannerViewReloadFlag = true;
+  ReadSetting(engine().prefs());
+  InitMenuPanel();
+  InitStylePanel();
 }
 
-void MenuScript::ReadSetting(core::PrefStore& prefs) {
-  SelStyle = prefs.GetInt(kThemeKey);
-  if (SelStyle > 3 || SelStyle < 0) SelStyle = 0;
+void MenuScript::InitMenuPanel() {
+  core::Engine& e = engine();
+  const std::string canvas = kCanvas;
+  HelpDialog = e.Find(canvas + "HelpDialog");
+  if (Langauge == kChineseLanguage) {
+    core::Resources& art = e.resources();
+    if (core::GameObject* title = e.Find(canvas + "Title"))
+      if (auto* image = title->GetComponent<core::UiImage>()) image->sprite = art.FindSprite("MenuSprite/logo_zh");
+    if (HelpDialog)
+      if (auto* image = HelpDialog->GetComponent<core::UiImage>()) image->sprite = art.FindSprite("MenuSprite/help_zh");
+    Show(HelpDialog, false);
+    for (const ChineseButton& b : kChineseButtons) {
+      core::GameObject* object = e.Find(canvas + b.name);
+      if (!object) continue;
+      if (auto* image = object->GetComponent<core::UiImage>()) image->sprite = art.FindSprite(b.sprite);
+      if (auto* button = object->GetComponent<core::UiButton>())
+        button->pressedSprite = art.FindSprite(std::string(b.sprite) + "1");
+    }
+    return;
+  }
+  Show(HelpDialog, false);
 }
 
-void MenuScript::WriteSetting(core::PrefStore& prefs, bool settingChanged) {
-  if (settingChanged) prefs.SetInt(kThemeKey, SelStyle);
+void MenuScript::InitStylePanel() {
+  core::Engine& e = engine();
+  const std::string panel = kStylePanel;
+  PbStyleGm = e.Find(panel + "PbStyleGm");
+  PbStyleGm1 = e.Find(panel + "PbStyleGm1");
+  PbStyleFruit = e.Find(panel + "PbStyleFruit");
+  PbStyleFruit1 = e.Find(panel + "PbStyleFruit1");
+  PbStyleSymble = e.Find(panel + "PbStyleSymble");
+  PbStyleSymble1 = e.Find(panel + "PbStyleSymble1");
+  PbStyleStm = e.Find(panel + "PbStyleStm");
+  PbStyleStm1 = e.Find(panel + "PbStyleStm1");
+  SetStyleStatus();
+}
+
+void MenuScript::SetStyleStatus() {
+  for (core::GameObject* plain : {PbStyleGm, PbStyleFruit, PbStyleSymble, PbStyleStm}) Show(plain, true);
+  for (core::GameObject* chosen : {PbStyleGm1, PbStyleFruit1, PbStyleSymble1, PbStyleStm1}) Show(chosen, false);
+  core::GameObject* plain = PbStyleGm;
+  core::GameObject* chosen = PbStyleGm1;
+  switch (SelStyle) {
+    case 1:
+      plain = PbStyleFruit, chosen = PbStyleFruit1;
+      break;
+    case 2:
+      plain = PbStyleSymble, chosen = PbStyleSymble1;
+      break;
+    case 3:
+      plain = PbStyleStm, chosen = PbStyleStm1;
+      break;
+    default:
+      break;
+  }
+  Show(plain, false);
+  Show(chosen, true);
+}
+
+// ------------------------------------------------------------ frame and GUI
+
+void MenuScript::OnFrame() {
+  if (KeyBusyTime >= 0) KeyBusyTime -= engine().deltaTime();
+}
+
+// The tap that closes the help picture may land anywhere.
+void MenuScript::OnGui() {
+  if (MainPage != kHelpOpen || !engine().input().PrimaryButtonDown()) return;
+  MainPage = 0;
+  Show(HelpDialog, false);
+  KeyBusyTime = kLeaveCoolDown;
+}
+
+// ------------------------------------------------------------ buttons
+
+void MenuScript::OnButtonStyle(int rei) {
+  if (Busy()) return;
+  KeyBusyTime = kStyleCoolDown;
+  SettingChanged = true;
+  SelStyle = rei;
+  SetStyleStatus();
+}
+
+void MenuScript::OnButtonClassic() {
+  if (Busy()) return;
+  KeyBusyTime = kLeaveCoolDown;
+  SelThemes = 0;
+  SelPageA = 0;
+  WriteSetting(engine().prefs(), SettingChanged);
+  engine().LoadScene(scenes::kClassicSelect);
+}
+
+void MenuScript::OnButtonChallenge() {
+  if (Busy()) return;
+  SelThemes = 1;
+  KeyBusyTime = kLeaveCoolDown;
+  WriteSetting(engine().prefs(), SettingChanged);
+  engine().LoadScene(scenes::kChallengeLadder);
+}
+
+void MenuScript::OnButtonHelp() {
+  if (Busy()) return;
+  KeyBusyTime = kLeaveCoolDown;
+  MainPage = kHelpOpen;
+  Show(HelpDialog, true);
 }
 
 }  // namespace tessera
-
-using tessera::MenuScript;
-TESSERA_REGISTER_STATICS(MenuScript)

@@ -1,32 +1,57 @@
 #pragma once
-// The choices one screen hands to the next (mode, level, page, theme) and the
-// theme setting. The menu screen itself joins this class when it is built;
-// the statics are here already because the game screen reads and writes them.
+// The main menu of the scene "Menu": the two modes, the help picture and the
+// four face themes; Chinese artwork on a Chinese device. Every visit starts
+// both modes at their first page and level.
+
+#include <string>
+
+#include "platform/core/component.h"
+#include "progress/selection_statics.h"
 
 namespace core {
-class PrefStore;
+class GameObject;
 }
 
 namespace tessera {
 
-class MenuScript {
+class MenuScript : public core::Component, public SelectionStatics {
  public:
-  static int SelLevelA;  // classic level index
-  static int SelLevelB;  // challenge level index
-  static int SelPageA;
-  static int SelPageB;
-  static int SelThemes;  // 0 classic, 1 challenge
-  static int SelStyle;   // face theme 0..3
-  static int RunMaxSubLevelB;  // mirror of the stored challenge unlock progress
-  static constexpr int DefMaxLevelA = 250;
-  static constexpr int DefMaxLevelB = 300;
+  static constexpr int kHelpOpen = 40;
+  static constexpr const char* kCanvas = "MenuPanel/Canvas/";
+  static constexpr const char* kStylePanel = "MenuPanel/Canvas/StylePanel/";
 
-  static void ResetStatics();
+  std::string Langauge;
+  core::GameObject* HelpDialog = nullptr;
+  core::GameObject* PbStyleGm = nullptr;
+  core::GameObject* PbStyleGm1 = nullptr;
+  core::GameObject* PbStyleFruit = nullptr;
+  core::GameObject* PbStyleFruit1 = nullptr;
+  core::GameObject* PbStyleSymble = nullptr;
+  core::GameObject* PbStyleSymble1 = nullptr;
+  core::GameObject* PbStyleStm = nullptr;
+  core::GameObject* PbStyleStm1 = nullptr;
+  float KeyBusyTime = 0;
+  int MainPage = 0;
+  bool SettingChanged = false;
 
-  // Loads the stored theme; a value outside 0..3 selects theme 0 but stays stored.
-  static void ReadSetting(core::PrefStore& prefs);
-  // Stores the theme, only when the player changed it during this menu visit.
-  static void WriteSetting(core::PrefStore& prefs, bool settingChanged);
+  void OnStart() override;
+  void OnFrame() override;
+  void OnGui() override;
+
+  void OnButtonClassic();
+  void OnButtonChallenge();
+  void OnButtonHelp();
+  void OnButtonStyle(int rei);
+
+  TESSERA_MESSAGES(MenuScript, {"OnButtonClassic", &MenuScript::OnButtonClassic},
+                   {"OnButtonChallenge", &MenuScript::OnButtonChallenge},
+                   {"OnButtonHelp", &MenuScript::OnButtonHelp}, {"OnButtonStyle", &MenuScript::OnButtonStyle})
+
+ private:
+  bool Busy() const { return MainPage != 0 || KeyBusyTime > 0; }
+  void InitMenuPanel();
+  void InitStylePanel();
+  void SetStyleStatus();
 };
 
 }  // namespace tessera

@@ -5,9 +5,10 @@
 #include <cstdio>
 
 #include "board/make_cube.h"
-#include "frontend/advert_requests.h"
-#include "frontend/menu_script.h"
-#include "frontend/records.h"
+#include "progress/advert_requests.h"
+#include "progress/selection_statics.h"
+#include "progress/records.h"
+#include "progress/scene_names.h"
 #include "platform/core/camera.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -80,8 +81,8 @@ void PlayScript::OnStart() {
   if (!_camPlayer && CamManager) _camPlayer = CamManager->GetComponent<core::Camera>();
   CamRotScale = 1.0f;
   if (RateWH > kTallScreen) AdvertRequests::BannerViewReloadFlag = true;
-  SelThemes0 = MenuScript::SelThemes;
-  const int levelIndex = MenuScript::SelThemes != 0 ? MenuScript::SelLevelB : MenuScript::SelLevelA;
+  SelThemes0 = SelectionStatics::SelThemes;
+  const int levelIndex = SelectionStatics::SelThemes != 0 ? SelectionStatics::SelLevelB : SelectionStatics::SelLevelA;
   InitMenuPanel();
   InitFinalPanel();
   SelLevel0 = levelIndex;
@@ -242,8 +243,8 @@ void PlayScript::OnButtonReshuffle() {
 
 void PlayScript::OnButtonHome() {
   if (KeyBusyTime > 0) return;
-  engine().log().Write("GUI Home " + std::to_string(MenuScript::SelThemes));
-  engine().LoadScene(MenuScript::SelThemes != 0 ? "StepLevel" : "Level");
+  engine().log().Write("GUI Home " + std::to_string(SelectionStatics::SelThemes));
+  engine().LoadScene(SelectionStatics::SelThemes != 0 ? scenes::kChallengeLadder : scenes::kClassicSelect);
   KeyBusyTime = 0.75f;
 }
 
@@ -251,27 +252,27 @@ void PlayScript::OnButtonPlay() {
   if (KeyBusyTime > 0) return;
   KeyBusyTime = 0.75f;
   core::Log& log = engine().log();
-  if (MenuScript::SelThemes != 0) {
-    MenuScript::SelLevelB += 1;
-    if (MenuScript::SelLevelB >= MenuScript::DefMaxLevelB) {
-      MenuScript::SelLevelB = 0;
+  if (SelectionStatics::SelThemes != 0) {
+    SelectionStatics::SelLevelB += 1;
+    if (SelectionStatics::SelLevelB >= SelectionStatics::DefMaxLevelB) {
+      SelectionStatics::SelLevelB = 0;
       log.Write("GUI Run to menu");
-      engine().LoadScene("StepLevel");
+      engine().LoadScene(scenes::kChallengeLadder);
     } else {
       log.Write("Next");
-      engine().LoadScene("MainGame2");
+      engine().LoadScene(scenes::kChallengeGame);
     }
     return;
   }
   log.Write("AgainA");
-  MenuScript::SelLevelA += 1;
-  if (MenuScript::SelLevelA >= MenuScript::DefMaxLevelA) {
-    MenuScript::SelLevelA = 0;
+  SelectionStatics::SelLevelA += 1;
+  if (SelectionStatics::SelLevelA >= SelectionStatics::DefMaxLevelA) {
+    SelectionStatics::SelLevelA = 0;
     log.Write("GUI Run to menu");
-    engine().LoadScene("Level");
+    engine().LoadScene(scenes::kClassicSelect);
   } else {
     log.Write("Next");
-    engine().LoadScene("MainGame1");
+    engine().LoadScene(scenes::kClassicGame);
   }
 }
 

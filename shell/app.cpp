@@ -15,7 +15,9 @@
 #include "platform/core/prefs.h"
 #include "platform/core/script.h"
 #include "platform/core/statics.h"
+#include "progress/scene_names.h"
 #include "shell/direct_start.h"
+#include "shell/scenes/scene_list.h"
 #include "shell/settings.h"
 
 namespace shell {
@@ -103,18 +105,10 @@ int RunApp(const Options& options, const WindowFactory& openWindow) {
   engine.SetAdverts(core::MakeLocalAdService());
 
   art::RegisterArt(engine.resources());
-  RegisterGameScenes(engine);
+  RegisterAllScenes(engine);
   HandleMissingScenes(engine, options.headless);
-  // Until the menu and the level-choice screens are part of the build, a plain
-  // start goes straight to the first classic level.
-  if (WantsDirectStart(options)) {
-    StartLevelDirectly(engine, options);
-  } else {
-    Options firstLevel = options;
-    firstLevel.mode = "classic";
-    firstLevel.level = 0;
-    StartLevelDirectly(engine, firstLevel);
-  }
+  if (WantsDirectStart(options)) StartLevelDirectly(engine, options);
+  else engine.StartFirstScene(tessera::scenes::kBoot);
 
   core::ScriptPlayer player(script.steps);
   core::FrameLoopOptions loop;

@@ -1,15 +1,15 @@
 #include "shell/direct_start.h"
 
-#include "board/board_resources.h"
-#include "frontend/menu_script.h"
-#include "frontend/records.h"
+#include "progress/selection_statics.h"
+#include "progress/records.h"
+#include "progress/scene_names.h"
+#include "progress/scene_names.h"
 #include "platform/core/engine.h"
 #include "platform/core/frame_loop.h"
 #include "platform/core/game_object.h"
 #include "play/demo_player.h"
 #include "play/play_trace.h"
-#include "play/play_resources.h"
-#include "shell/scenes/main_game_scene.h"
+#include "shell/start_script.h"
 
 namespace shell {
 
@@ -23,7 +23,7 @@ std::string CheckDirectStartOptions(const Options& options) {
   }
   if (options.mode != "classic" && options.mode != "challenge")
     return "--mode takes classic or challenge; got \"" + options.mode + "\"";
-  const int levels = options.mode == "classic" ? tessera::MenuScript::DefMaxLevelA : tessera::MenuScript::DefMaxLevelB;
+  const int levels = options.mode == "classic" ? tessera::SelectionStatics::DefMaxLevelA : tessera::SelectionStatics::DefMaxLevelB;
   if (options.level < 0 || options.level >= levels)
     return "--level of " + options.mode + " mode takes 0 to " + std::to_string(levels - 1) + "; got " +
            std::to_string(options.level);
@@ -33,12 +33,12 @@ std::string CheckDirectStartOptions(const Options& options) {
 bool WantsDirectStart(const Options& options) { return !options.mode.empty(); }
 
 void StartLevelDirectly(core::Engine& engine, const Options& options) {
-  using tessera::MenuScript;
-  MenuScript::ReadSetting(engine.prefs());
-  if (options.theme >= 0) MenuScript::SelStyle = options.theme;
+  using tessera::SelectionStatics;
+  SelectionStatics::ReadSetting(engine.prefs());
+  if (options.theme >= 0) SelectionStatics::SelStyle = options.theme;
   const bool challenge = options.mode == "challenge";
-  MenuScript::SelThemes = challenge ? 1 : 0;
-  (challenge ? MenuScript::SelLevelB : MenuScript::SelLevelA) = options.level;
+  SelectionStatics::SelThemes = challenge ? 1 : 0;
+  (challenge ? SelectionStatics::SelLevelB : SelectionStatics::SelLevelA) = options.level;
   // The ladder loads the unlock progress before any challenge level can start;
   // without it a finish would store a lower progress than the one kept.
   if (challenge) {
@@ -47,7 +47,10 @@ void StartLevelDirectly(core::Engine& engine, const Options& options) {
   }
   if (options.demo) tessera::StartDemoPlayer(engine);
   if (options.tracePlay) tessera::StartPlayTrace(engine);
-  engine.StartFirstScene(challenge ? kChallengeGameScene : kClassicGameScene);
+  // The boot object comes along for the language and the adverts, without its
+  // countdown to the menu.
+  engine.CreateObject("StartScript").AddComponent<tessera::StartScript>().StartTime = 0;
+  engine.StartFirstScene(challenge ? tessera::scenes::kChallengeGame : tessera::scenes::kClassicGame);
 }
 
 bool FinalPanelShowing(const core::Engine& engine) {
@@ -58,12 +61,6 @@ bool FinalPanelShowing(const core::Engine& engine) {
 }  // namespace shell
 
 namespace shell {
-
-void RegisterGameScenes(core::Engine& engine) {
-  tessera::RegisterBoardResources(engine.resources());
-  tessera::RegisterPlayResources(engine.resources());
-  RegisterMainGameScenes(engine);
-}
 
 void HandleMissingScenes(core::Engine& engine, bool headless) {
   engine.onMissingScene = [&engine, headless](const std::string& name) {

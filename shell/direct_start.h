@@ -32,10 +32,6 @@ struct FrameLoopOptions;
 
 namespace shell {
 
-// Registers what the game scenes need: the board's and the game screen's
-// resources and the scenes "MainGame1" and "MainGame2".
-void RegisterGameScenes(core::Engine& engine);
-
 // Scenes the game names but this build does not have yet end a headless run
 // (a window keeps showing the current scene); either way with a log line.
 void HandleMissingScenes(core::Engine& engine, bool headless);

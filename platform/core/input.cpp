@@ -85,4 +85,10 @@ void Input::BeginFrame() {
     if (!f.claimedByUi) touches_.push_back(f.touch);
 }
 
+bool Input::PrimaryButtonDown() const {
+  for (const PointerEvent& event : pointerEvents_)
+    if (event.down) return true;
+  return false;
+}
+
 }  // namespace core

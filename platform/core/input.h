@@ -47,6 +47,9 @@ class Input {
   };
   const std::vector<PointerEvent>& pointerEvents() const { return pointerEvents_; }
   void ClaimForUi(int fingerId);
+  // The primary pointer (left mouse button, or any finger) went down this
+  // frame, wherever it landed, the UI included.
+  bool PrimaryButtonDown() const;
 
   // Advances one frame: drops touches that ended last frame, applies queued events.
   void BeginFrame();

@@ -75,9 +75,17 @@ class Parser {
       Text(Kind::Key, words[1]);
       return true;
     }
-    if (verb == "click" || verb == "screenshot") {
-      if (!Count(args, 1, verb + (verb == "click" ? " PATH" : " FILE"))) return false;
-      Text(verb == "click" ? Kind::Click : Kind::Screenshot, words[1]);
+    if (verb == "press") {
+      if (!Count(args, 1, "press PATH")) return false;
+      Text(Kind::Press, words[1]);
+      Frames(1);
+      Finger(Kind::Up, 0, {});
+      Frames(1);
+      return true;
+    }
+    if (verb == "click" || verb == "expect" || verb == "screenshot") {
+      if (!Count(args, 1, verb + (verb == "screenshot" ? " FILE" : " PATH"))) return false;
+      Text(verb == "click" ? Kind::Click : verb == "expect" ? Kind::Expect : Kind::Screenshot, words[1]);
       return true;
     }
     if (verb == "log") {
@@ -260,6 +268,27 @@ bool ScriptPlayer::BeforeFrame(Engine& engine) {
           engine.log().Write(problems_.back());
         } else if (button->interactable && object->activeInHierarchy()) {
           button->Click();
+        }
+        break;
+      }
+      case Kind::Press: {
+        // A real finger on the widget's centre, routed like any other press.
+        GameObject* object = engine.Find(step.text);
+        UiRect* rect = object ? object->GetComponent<UiRect>() : nullptr;
+        if (!rect || !object->activeInHierarchy()) {
+          problems_.push_back(where + "no shown widget at \"" + step.text + "\"");
+          engine.log().Write(problems_.back());
+          break;
+        }
+        const vec4 r = rect->ScreenRect();
+        engine.input().FingerDown(0, {r.x + r.z / 2, r.y + r.w / 2});
+        break;
+      }
+      case Kind::Expect: {
+        const GameObject* object = engine.Find(step.text);
+        if (!object || !object->activeInHierarchy()) {
+          problems_.push_back(where + "expected \"" + step.text + "\" to be shown");
+          engine.log().Write(problems_.back());
         }
         break;
       }

@@ -25,7 +25,7 @@ namespace core {
 class Engine;
 
 struct ScriptStep {
-  enum class Kind { WaitFrames, WaitSeconds, Down, Move, Up, Key, Click, Screenshot, Log, Quit };
+  enum class Kind { WaitFrames, WaitSeconds, Down, Move, Up, Key, Click, Press, Expect, Screenshot, Log, Quit };
   Kind kind = Kind::WaitFrames;
   int finger = 0;
   vec2 point{0.0f};

@@ -7,7 +7,7 @@
 
 #include "board/board_resources.h"
 #include "board/theme_materials.h"
-#include "frontend/menu_script.h"
+#include "progress/selection_statics.h"
 #include "platform/core/engine.h"
 #include "platform/core/physics.h"
 #include "platform/core/rendering.h"
@@ -221,7 +221,7 @@ TEST(BoardResources, TemplatesAndFaceMaterials) {
 class PaintedParts : public BoardTest {
  protected:
   PaintedParts() {
-    MenuScript::SelStyle = 1;
+    SelectionStatics::SelStyle = 1;
     for (const char* path : {"Test/Keep", "Test/Second"}) {
       core::Material material;
       material.path = path;

@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "board/make_cube.h"
-#include "frontend/advert_requests.h"
-#include "frontend/menu_script.h"
+#include "progress/advert_requests.h"
+#include "progress/selection_statics.h"
 #include "platform/core/engine.h"
 #include "platform/core/prefs.h"
 #include "tests/play/play_fixture.h"
@@ -17,7 +17,7 @@ namespace play_test {
 namespace {
 
 using tessera::MakeCube;
-using tessera::MenuScript;
+using tessera::SelectionStatics;
 using tessera::PlayScript;
 
 float FloatOf(const Received& r) { return std::get<float>(r.value); }
@@ -36,8 +36,8 @@ TEST(PlayScriptStart, AllowanceByLevelIndexInBothModes) {
                                  {0, 9, 3, 1, "3", "1"}, {1, 10, 0, 0, "", ""},    {0, 249, 0, 0, "", ""}};
   for (const auto& c : cases) {
     PlayScene scene;
-    MenuScript::SelThemes = c.mode;
-    (c.mode ? MenuScript::SelLevelB : MenuScript::SelLevelA) = c.level;
+    SelectionStatics::SelThemes = c.mode;
+    (c.mode ? SelectionStatics::SelLevelB : SelectionStatics::SelLevelA) = c.level;
     scene.Start();
     SCOPED_TRACE(testing::Message() << "mode " << c.mode << " level " << c.level);
     EXPECT_EQ(PlayScript::HintCount, c.hints);
@@ -146,7 +146,7 @@ TEST(PlayScriptButtons, LockedAtStartAndAfterEachAcceptedPress) {
 
 TEST(PlayScriptButtons, HintAndReshuffleNeedACounterAndARunningLevel) {
   PlayScene scene;
-  MenuScript::SelLevelA = 10;  // no allowance
+  SelectionStatics::SelLevelA = 10;  // no allowance
   scene.StartPlaying();
   scene.screen->OnButtonHint();
   scene.screen->OnButtonReshuffle();
@@ -216,7 +216,7 @@ TEST(PlayScriptFinish, FlagBeforeTheClockRunsIsNoticedOnlyOnceItRuns) {
 
 TEST(PlayScriptFinish, FreezesTheTimeShowsThePanelAndStoresTheRecord) {
   PlayScene scene;
-  MenuScript::SelLevelA = 7;
+  SelectionStatics::SelLevelA = 7;
   scene.StartPlaying();
   scene.h.StepSeconds(3.0f);
   scene.PlaceTarget("MJ:1:2:3:0");
@@ -251,7 +251,7 @@ class RefusingStore : public core::MemoryPrefStore {
 TEST(PlayScriptFinish, ARecordTheStoreRefusesStillShowsThePanelAndTime) {
   PlayScene scene;
   scene.h.engine().SetPrefs(std::make_unique<RefusingStore>());
-  MenuScript::SelThemes = 1;
+  SelectionStatics::SelThemes = 1;
   scene.StartPlaying();
   scene.h.StepSeconds(4.5f);
   MakeCube::FinalFlag = true;
@@ -281,8 +281,8 @@ TEST(PlayScriptButtons, NextLevelAndHome) {
     std::string loaded;
     for (const char* name : {"MainGame1", "MainGame2", "Level", "StepLevel"})
       scene.h.engine().RegisterScene(name, [&loaded, name](core::Engine&) { loaded = name; });
-    MenuScript::SelThemes = c.mode;
-    (c.mode ? MenuScript::SelLevelB : MenuScript::SelLevelA) = c.level;
+    SelectionStatics::SelThemes = c.mode;
+    (c.mode ? SelectionStatics::SelLevelB : SelectionStatics::SelLevelA) = c.level;
     scene.Start();
     scene.h.StepSeconds(0.5f);
     scene.h.log().ClearCaptured();
@@ -290,13 +290,13 @@ TEST(PlayScriptButtons, NextLevelAndHome) {
     EXPECT_EQ(loaded, "") << "a load waits for the end of the frame";
     scene.h.Step();
     SCOPED_TRACE(testing::Message() << "mode " << c.mode << " level " << c.level);
-    EXPECT_EQ(c.mode ? MenuScript::SelLevelB : MenuScript::SelLevelA, c.wantLevel);
+    EXPECT_EQ(c.mode ? SelectionStatics::SelLevelB : SelectionStatics::SelLevelA, c.wantLevel);
     EXPECT_EQ(scene.h.log().captured(), c.wantLines);
     EXPECT_EQ(loaded, c.wantScene);
   }
   for (const int mode : {0, 1}) {
     PlayScene scene;
-    MenuScript::SelThemes = mode;
+    SelectionStatics::SelThemes = mode;
     scene.Start();
     scene.h.StepSeconds(0.5f);
     scene.screen->OnButtonHome();

@@ -147,15 +147,15 @@ TEST_F(DirectStart, AnUnusableStoreLocationStillFinishesWithOneWarning) {
   EXPECT_EQ(std::distance(std::sregex_iterator(text.begin(), text.end(), warning), std::sregex_iterator()), 1);
 }
 
-TEST_F(DirectStart, ScenesNotInThisBuildEndAHeadlessRunCleanly) {
+TEST_F(DirectStart, HomeFromAGameOpensTheLevelChoiceScreen) {
   const fs::path script = dir / "home.txt";
-  std::ofstream(script) << "wait 60\nclick MenuPanel/Canvas/PbHome\nwait 600\n";
+  std::ofstream(script) << "wait 60\nclick MenuPanel/Canvas/PbHome\nwait 30\nexpect MenuPanel/Canvas/PbExit\n";
   const Outcome run = Tessera("--headless --mode classic --level 3 --prefs " + store.string() + " --script " +
                           script.string() + " --log " + (dir / "log.txt").string());
   EXPECT_EQ(run.status, 0) << run.output;
   const std::string text = ReadFile(dir / "log.txt");
   EXPECT_THAT(text, ::testing::HasSubstr("GUI Home 0"));
-  EXPECT_THAT(text, ::testing::HasSubstr("Scene not found: Level"));
+  EXPECT_THAT(text, ::testing::Not(::testing::HasSubstr("Scene not found")));
 }
 
 TEST(DirectStartOptions, BadValuesAreRefusedWithStatusTwo) {

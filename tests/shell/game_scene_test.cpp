@@ -10,7 +10,7 @@
 #include <string>
 
 #include "board/make_cube.h"
-#include "frontend/menu_script.h"
+#include "progress/selection_statics.h"
 #include "platform/core/camera.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -22,23 +22,24 @@
 #include "play/play_script.h"
 #include "play/play_trace.h"
 #include "shell/direct_start.h"
-#include "shell/scenes/main_game_scene.h"
+#include "progress/scene_names.h"
+#include "shell/scenes/scene_list.h"
 #include "tests/support/headless.h"
 
 namespace {
 
 using tessera::MakeCube;
-using tessera::MenuScript;
+using tessera::SelectionStatics;
 using tessera::PlayScript;
 
 struct GameScene {
   explicit GameScene(core::vec2 size = {1280, 720}) : h(size) {
-    shell::RegisterGameScenes(h.engine());
+    shell::RegisterAllScenes(h.engine());
   }
   void Load(int mode, int level) {
-    MenuScript::SelThemes = mode;
-    (mode ? MenuScript::SelLevelB : MenuScript::SelLevelA) = level;
-    h.engine().StartFirstScene(mode ? shell::kChallengeGameScene : shell::kClassicGameScene);
+    SelectionStatics::SelThemes = mode;
+    (mode ? SelectionStatics::SelLevelB : SelectionStatics::SelLevelA) = level;
+    h.engine().StartFirstScene(mode ? tessera::scenes::kChallengeGame : tessera::scenes::kClassicGame);
     h.Step();
     screen = h.engine().Find("PlayScript")->GetComponent<PlayScript>();
     board = h.engine().Find("Scripts")->GetComponent<MakeCube>();
@@ -205,7 +206,7 @@ TEST(GameScene, TheDemoGoesOnToTheNextLevelThroughTheFinalPanel) {
   GameScene scene;
   tessera::StartDemoPlayer(scene.h.engine());
   scene.Load(1, 0);
-  ASSERT_TRUE(scene.h.StepUntil([] { return MenuScript::SelLevelB == 1; }, 60 * 120));
+  ASSERT_TRUE(scene.h.StepUntil([] { return SelectionStatics::SelLevelB == 1; }, 60 * 120));
   EXPECT_TRUE(scene.h.LogHas("Next"));
   scene.h.Step();
   EXPECT_TRUE(scene.h.LogHas("Write b 0 " + core::FormatFloat(scene.h.engine().prefs().GetFloat("RecordTimeB_0")) + " 0"));

@@ -11,21 +11,43 @@ namespace {
 
 TEST(Language, LocaleCodesAndNamesMapToLanguageNames) {
   const std::pair<const char*, const char*> cases[] = {
-      {"zh_CN.UTF-8", "Chinese"}, {"zh_TW", "Chinese"}, {"zh-Hans", "Chinese"}, {"Chinese", "Chinese"},
-      {"chinese", "Chinese"},     {"en_US.UTF-8", "English"}, {"de_DE@euro", "German"}, {"fr", "French"},
-      {"xx_YY", "English"},       {"", "English"},
+      {"zh_CN.UTF-8", "ChineseSimplified"}, {"zh_SG", "ChineseSimplified"}, {"zh-Hans", "ChineseSimplified"},
+      {"zh", "ChineseSimplified"},          {"zh_TW.UTF-8", "ChineseTraditional"}, {"zh_HK", "ChineseTraditional"},
+      {"zh-Hant-TW", "ChineseTraditional"}, {"zh_Hant", "ChineseTraditional"}, {"Chinese", "Chinese"},
+      {"chinese", "Chinese"},               {"ChineseTraditional", "ChineseTraditional"},
+      {"en_US.UTF-8", "English"},           {"ja_JP.UTF-8", "Japanese"}, {"de_DE@euro", "German"},
+      {"fr", "French"},                     {"xx_YY", "English"},         {"", "English"},
+      {"z", "English"},
   };
   for (const auto& [locale, name] : cases) EXPECT_EQ(core::LanguageFromLocale(locale), name) << locale;
 }
 
-TEST(Language, DeviceLanguageReadsLcAllBeforeLang) {
-  ::setenv("LC_ALL", "zh_CN.UTF-8", 1);
-  ::setenv("LANG", "en_US.UTF-8", 1);
-  EXPECT_EQ(core::DeviceLanguage(), "Chinese");
-  ::setenv("LC_ALL", "C", 1);
-  ::unsetenv("LC_MESSAGES");
-  EXPECT_EQ(core::DeviceLanguage(), "English") << "the C locale says nothing; LANG decides";
-  ::unsetenv("LC_ALL");
+TEST(Language, DeviceLanguageReadsTheLocaleVariablesInGettextOrder) {
+  struct Case {
+    const char* language;
+    const char* lcAll;
+    const char* lcMessages;
+    const char* lang;
+    const char* want;
+  };
+  const Case cases[] = {
+      {nullptr, "zh_CN.UTF-8", nullptr, "en_US.UTF-8", "ChineseSimplified"},
+      {nullptr, nullptr, "ja_JP.UTF-8", "en_US.UTF-8", "Japanese"},
+      {nullptr, nullptr, nullptr, "zh_TW.UTF-8", "ChineseTraditional"},
+      {"zh_TW:en", nullptr, nullptr, "en_US.UTF-8", "ChineseTraditional"},
+      {"zh_TW", "C", nullptr, "zh_CN.UTF-8", "English"},  // the C locale turns translations off
+      {nullptr, nullptr, nullptr, nullptr, "English"},
+  };
+  auto set = [](const char* name, const char* value) { value ? ::setenv(name, value, 1) : ::unsetenv(name); };
+  for (const Case& c : cases) {
+    set("LANGUAGE", c.language);
+    set("LC_ALL", c.lcAll);
+    set("LC_MESSAGES", c.lcMessages);
+    set("LANG", c.lang);
+    EXPECT_EQ(core::DeviceLanguage(), c.want) << (c.language ? c.language : "-") << " " << (c.lcAll ? c.lcAll : "-") << " "
+                                              << (c.lang ? c.lang : "-");
+  }
+  for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) ::unsetenv(name);
 }
 
 TEST(Adverts, LocalBackendLoadsAfterItsDelayAndReportsEvents) {

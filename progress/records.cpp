@@ -1,8 +1,8 @@
-#include "frontend/records.h"
+#include "progress/records.h"
 
 #include <algorithm>
 
-#include "frontend/menu_script.h"
+#include "progress/selection_statics.h"
 #include "platform/core/log.h"
 #include "platform/core/prefs.h"
 
@@ -47,15 +47,15 @@ bool WriteRecord(core::PrefStore& prefs, core::Log& log, int ret, int rel, float
   if (val < kShortestRecord) return true;
   WriteOutcome outcome;
   const bool challenge = ret != 0;
-  if (challenge && rel >= MenuScript::RunMaxSubLevelB) {
+  if (challenge && rel >= SelectionStatics::RunMaxSubLevelB) {
     outcome.Note(prefs.SetInt(kUnlockKey, rel + 1), kUnlockKey);
-    MenuScript::RunMaxSubLevelB = rel;
+    SelectionStatics::RunMaxSubLevelB = rel;
   }
   KeepBestTime(prefs, RecordTimeKey(ret, rel), val, outcome);
   CountFinish(prefs, RecordCountKey(ret, rel), outcome);
   if (challenge)
     log.Write("Write b " + std::to_string(rel) + " " + core::FormatFloat(val) + " " +
-              std::to_string(MenuScript::RunMaxSubLevelB));
+              std::to_string(SelectionStatics::RunMaxSubLevelB));
   else
     log.Write("Write a " + std::to_string(rel) + " " + core::FormatFloat(val));
   if (!outcome.refusedKey.empty()) {
@@ -77,7 +77,7 @@ void ReadClassicRecords(core::PrefStore& prefs, core::Log& log, ClassicRecordTim
 int ReadChallengeRecords(core::PrefStore& prefs, core::Log& log, ChallengeRecordTimes& recordTime) {
   log.Write("str =" + std::string(kUnlockKey));
   int runMaxLevel = prefs.GetInt(kUnlockKey);
-  MenuScript::RunMaxSubLevelB = runMaxLevel;
+  SelectionStatics::RunMaxSubLevelB = runMaxLevel;
   recordTime.fill(0.0f);
   for (int n = 0; n < kChallengeTimesLoaded; ++n) {
     recordTime[static_cast<std::size_t>(n)] = ReadBestTime(prefs, 1, n);

@@ -1,4 +1,4 @@
-#include "frontend/advert_requests.h"
+#include "progress/advert_requests.h"
 
 #include "platform/core/statics.h"
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "frontend/menu_script.h"
-#include "frontend/records.h"
+#include "progress/selection_statics.h"
+#include "progress/records.h"
 #include "platform/core/log.h"
 #include "platform/core/prefs.h"
 #include "platform/core/statics.h"
@@ -63,14 +63,14 @@ TEST_P(WriteRecordCases, StoresWhatTheRulesSay) {
   if (c.storedTime != 0) prefs.SetFloat(RecordTimeKey(c.mode, c.level), c.storedTime);
   if (c.storedCount != 0) prefs.SetInt(RecordCountKey(c.mode, c.level), c.storedCount);
   if (c.storedUnlock != 0) prefs.SetInt(kUnlockKey, c.storedUnlock);
-  MenuScript::RunMaxSubLevelB = c.mirror;
+  SelectionStatics::RunMaxSubLevelB = c.mirror;
 
   EXPECT_TRUE(WriteRecord(prefs, log, c.mode, c.level, c.val));
 
   EXPECT_FLOAT_EQ(prefs.GetFloat(RecordTimeKey(c.mode, c.level)), c.wantTime);
   EXPECT_EQ(prefs.GetInt(RecordCountKey(c.mode, c.level)), c.wantCount);
   EXPECT_EQ(prefs.GetInt(kUnlockKey), c.wantUnlock);
-  EXPECT_EQ(MenuScript::RunMaxSubLevelB, c.wantMirror);
+  EXPECT_EQ(SelectionStatics::RunMaxSubLevelB, c.wantMirror);
   if (c.wantLine) EXPECT_THAT(log.captured(), ::testing::ElementsAre(c.wantLine));
   else EXPECT_THAT(log.captured(), ::testing::IsEmpty());
 }
@@ -101,7 +101,7 @@ class RefusingStore : public core::MemoryPrefStore {
 
 TEST_F(RecordsTest, RefusedWritesAreOneClearLine) {
   RefusingStore refusing;
-  MenuScript::RunMaxSubLevelB = 0;
+  SelectionStatics::RunMaxSubLevelB = 0;
   EXPECT_FALSE(WriteRecord(refusing, log, 1, 0, 20.0f));
   EXPECT_EQ(Lines("Record not kept"), 1);
   EXPECT_THAT(log.captured().back(), ::testing::HasSubstr("RunMaxLevelB"));
@@ -133,7 +133,7 @@ TEST_F(RecordsTest, ChallengeLoaderKeepsRawMirrorButOpensAtLeastTheFirst) {
   ChallengeRecordTimes times;
   times.fill(-1);
   EXPECT_EQ(ReadChallengeRecords(prefs, log, times), 0);
-  EXPECT_EQ(MenuScript::RunMaxSubLevelB, -3);
+  EXPECT_EQ(SelectionStatics::RunMaxSubLevelB, -3);
   EXPECT_FLOAT_EQ(times[499], 8.0f);
   EXPECT_FLOAT_EQ(times[500], 0.0f);
   EXPECT_FLOAT_EQ(times[7], 0.0f);
@@ -141,7 +141,7 @@ TEST_F(RecordsTest, ChallengeLoaderKeepsRawMirrorButOpensAtLeastTheFirst) {
 
   prefs.SetInt(kUnlockKey, 12);
   EXPECT_EQ(ReadChallengeRecords(prefs, log, times), 12);
-  EXPECT_EQ(MenuScript::RunMaxSubLevelB, 12);
+  EXPECT_EQ(SelectionStatics::RunMaxSubLevelB, 12);
 }
 
 TEST_F(RecordsTest, ThemeOutsideRangeReadsAsZeroButStaysStored) {
@@ -152,19 +152,19 @@ TEST_F(RecordsTest, ThemeOutsideRangeReadsAsZeroButStaysStored) {
   for (const auto& c : cases) {
     core::MemoryPrefStore store;
     if (c.stored) store.SetInt(kThemeKey, *c.stored);
-    MenuScript::SelStyle = 2;
-    MenuScript::ReadSetting(store);
-    EXPECT_EQ(MenuScript::SelStyle, c.want) << "stored " << c.stored.value_or(0);
+    SelectionStatics::SelStyle = 2;
+    SelectionStatics::ReadSetting(store);
+    EXPECT_EQ(SelectionStatics::SelStyle, c.want) << "stored " << c.stored.value_or(0);
     EXPECT_EQ(store.GetInt(kThemeKey), c.stored.value_or(0));
   }
 }
 
 TEST_F(RecordsTest, ThemeIsSavedOnlyWhenChanged) {
   prefs.SetInt(kThemeKey, 7);
-  MenuScript::SelStyle = 2;
-  MenuScript::WriteSetting(prefs, false);
+  SelectionStatics::SelStyle = 2;
+  SelectionStatics::WriteSetting(prefs, false);
   EXPECT_EQ(prefs.GetInt(kThemeKey), 7);
-  MenuScript::WriteSetting(prefs, true);
+  SelectionStatics::WriteSetting(prefs, true);
   EXPECT_EQ(prefs.GetInt(kThemeKey), 2);
 }
 

@@ -27,7 +27,7 @@ inline constexpr int kMaxRecordCount = 999999;
 
 // Stores a finish of level `rel` in mode `ret` after `val` seconds: best time,
 // completion count and, in challenge mode, the unlock progress and its mirror
-// MenuScript::RunMaxSubLevelB. Returns false when the store could not keep a
+// SelectionStatics::RunMaxSubLevelB. Returns false when the store could not keep a
 // value; that is logged once, and play goes on.
 bool WriteRecord(core::PrefStore& prefs, core::Log& log, int ret, int rel, float val);
 
@@ -39,7 +39,7 @@ inline constexpr int kChallengeTimesLoaded = 500;
 // The classic select's loader: every best time, negatives read as 0.
 void ReadClassicRecords(core::PrefStore& prefs, core::Log& log, ClassicRecordTimes& recordTime);
 // The ladder's loader: best times and the unlock progress, which is also
-// mirrored raw into MenuScript::RunMaxSubLevelB. Returns the progress, never below 0.
+// mirrored raw into SelectionStatics::RunMaxSubLevelB. Returns the progress, never below 0.
 int ReadChallengeRecords(core::PrefStore& prefs, core::Log& log, ChallengeRecordTimes& recordTime);
 
 }  // namespace tessera

@@ -1,0 +1,74 @@
+#include "shell/scenes/scene_layout.h"
+
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+
+namespace shell {
+
+bool IsTallScreen(vec2 screen) { return screen.y > 0 && screen.x / screen.y < 1.0f; }
+
+bool Layout::tall() const { return IsTallScreen(engine_.screenSize()); }
+
+core::GameObject& Layout::Panel(const char* name, int sortOrder) {
+  core::GameObject& panel = engine_.CreateObject(name);
+  core::GameObject& object = engine_.CreateObject("Canvas", &panel);
+  auto& canvas = object.AddComponent<core::Canvas>();
+  // The reference follows the screen's shape so widgets keep their size on phones and desktops.
+  const bool isTall = tall();
+  canvas.referenceResolution = isTall ? vec2{1080, 1920} : vec2{1920, 1080};
+  canvas.matchWidthOrHeight = isTall ? 0.0f : 1.0f;
+  canvas.sortOrder = sortOrder;
+  return object;
+}
+
+core::GameObject& Layout::Widget(const std::string& name, core::GameObject& parent, const Place& place) {
+  core::GameObject& object = engine_.CreateObject(name, &parent);
+  auto& rect = object.AddComponent<core::UiRect>();
+  rect.anchorMin = place.anchorMin;
+  rect.anchorMax = place.anchorMax;
+  rect.pivot = place.pivot;
+  rect.anchoredPosition = place.position;
+  rect.sizeDelta = place.size;
+  return object;
+}
+
+core::UiText& Layout::Label(const std::string& name, core::GameObject& parent, const Place& place, float fontSize,
+                            core::TextAlign align) {
+  auto& text = Widget(name, parent, place).AddComponent<core::UiText>();
+  text.fontSize = fontSize;
+  text.align = align;
+  text.bold = true;
+  return text;
+}
+
+core::UiImage& Layout::Image(core::GameObject& object, const char* sprite, vec4 colour, bool sliced) {
+  auto& image = object.AddComponent<core::UiImage>();
+  image.sprite = Sprite(sprite);
+  image.color = image.sprite ? vec4(1.0f) : colour;
+  image.sliced = sliced && image.sprite;
+  return image;
+}
+
+core::GameObject& Layout::ImageWidget(const std::string& name, core::GameObject& parent, const Place& place,
+                                      const char* sprite, vec4 colour, bool sliced) {
+  core::GameObject& object = Widget(name, parent, place);
+  Image(object, sprite, colour, sliced);
+  return object;
+}
+
+core::UiButton& Layout::Button(const std::string& name, core::GameObject& parent, const Place& place,
+                               const char* sprite, const char* pressedSprite, core::GameObject& target,
+                               const char* method, std::optional<int> argument) {
+  core::GameObject& object = ImageWidget(name, parent, place, sprite, kButtonColour);
+  auto& button = object.AddComponent<core::UiButton>();
+  button.pressedSprite = Sprite(pressedSprite);
+  button.onClick = {&target, method, argument};
+  return button;
+}
+
+const core::Sprite* Layout::Sprite(const char* path) const {
+  if (!path || !engine_.resources().HasSprite(path)) return nullptr;
+  return engine_.resources().FindSprite(path);
+}
+
+}  // namespace shell

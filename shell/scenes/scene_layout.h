@@ -1,0 +1,71 @@
+#pragma once
+// The layout helpers every scene builder shares: widgets placed by anchors,
+// labels, images with baked sprites, buttons wired to a handler by name, and
+// canvases whose reference follows the screen's shape.
+
+#include <optional>
+#include <string>
+
+#include "platform/core/math.h"
+#include "platform/core/ui.h"
+
+namespace core {
+class Engine;
+class GameObject;
+struct Sprite;
+}  // namespace core
+
+namespace shell {
+
+using core::vec2;
+using core::vec4;
+
+inline constexpr vec2 kTopLeft{0, 1}, kTopRight{1, 1}, kBottomLeft{0, 0}, kBottomRight{1, 0}, kCentre{0.5f, 0.5f};
+inline constexpr vec2 kTopCentre{0.5f, 1}, kBottomCentre{0.5f, 0}, kLeftCentre{0, 0.5f}, kRightCentre{1, 0.5f};
+
+inline constexpr vec4 kButtonColour{0.22f, 0.47f, 0.78f, 1.0f};
+
+// Anchors in the parent, a pivot, an offset from the anchor and a size, all in
+// reference units.
+struct Place {
+  vec2 anchorMin;
+  vec2 anchorMax;
+  vec2 pivot;
+  vec2 position;
+  vec2 size;
+};
+
+// A place that fills its parent.
+inline constexpr Place kFill{{0, 0}, {1, 1}, kCentre, {0, 0}, {0, 0}};
+
+// Narrower than square: a phone held upright.
+bool IsTallScreen(vec2 screen);
+
+class Layout {
+ public:
+  explicit Layout(core::Engine& engine) : engine_(engine) {}
+
+  core::Engine& engine() const { return engine_; }
+
+  // A root object with a canvas child named "Canvas" ("MenuPanel/Canvas").
+  core::GameObject& Panel(const char* name, int sortOrder = 0);
+  core::GameObject& Widget(const std::string& name, core::GameObject& parent, const Place& place);
+  core::UiText& Label(const std::string& name, core::GameObject& parent, const Place& place, float fontSize,
+                      core::TextAlign align = core::TextAlign::Center);
+  // Without the sprite (a test that registers no art) a plain rectangle in `colour`.
+  core::UiImage& Image(core::GameObject& object, const char* sprite, vec4 colour, bool sliced = false);
+  core::GameObject& ImageWidget(const std::string& name, core::GameObject& parent, const Place& place,
+                                const char* sprite, vec4 colour, bool sliced = false);
+  core::UiButton& Button(const std::string& name, core::GameObject& parent, const Place& place, const char* sprite,
+                         const char* pressedSprite, core::GameObject& target, const char* method,
+                         std::optional<int> argument = std::nullopt);
+
+  // The registered sprite, or null with no log line (tests without art).
+  const core::Sprite* Sprite(const char* path) const;
+  bool tall() const;
+
+ private:
+  core::Engine& engine_;
+};
+
+}  // namespace shell

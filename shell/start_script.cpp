@@ -1,0 +1,31 @@
+#include "shell/start_script.h"
+
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "progress/scene_names.h"
+
+namespace tessera {
+
+std::string StartScript::InterfaceLanguage(const std::string& deviceLanguage) {
+  if (deviceLanguage == "ChineseTraditional" || deviceLanguage == "ChineseSimplified") return kChineseLanguage;
+  return deviceLanguage;
+}
+
+void StartScript::OnCreate() {
+  engine().KeepAcrossLoads(&gameObject());
+  Langauge = InterfaceLanguage(engine().language());
+}
+
+void StartScript::OnStart() { StartAdverts(); }
+
+void StartScript::OnFrame() {
+  if (StartTime > 0) {
+    StartTime -= engine().deltaTime();
+    if (StartTime <= 0) Start1();
+  }
+  UpdateAdverts();
+}
+
+void StartScript::Start1() { engine().LoadScene(scenes::kMenu); }
+
+}  // namespace tessera
