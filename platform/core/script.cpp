@@ -45,6 +45,20 @@ class Parser {
     const std::string& verb = words[0];
     const std::size_t args = words.size() - 1;
     if (verb == "wait") return Wait(words);
+    if (verb == "waitfor") {
+      float seconds;
+      if (!Count(args, 2, "waitfor PATH SECONDSs")) return false;
+      const std::string& w = words[2];
+      if (w.size() < 2 || w.back() != 's' || !ParseFloat(w.substr(0, w.size() - 1), seconds) || seconds <= 0 ||
+          seconds > 36000)
+        return Fail("waitfor time \"" + w + "\" is not 0s to 36000s");
+      ScriptStep step;
+      step.kind = Kind::WaitFor;
+      step.text = words[1];
+      step.amount = seconds;
+      Push(step);
+      return true;
+    }
     if (verb == "tap") {
       vec2 p;
       if (!Count(args, 2, "tap X Y") || !Point(words, 1, p)) return false;
@@ -243,7 +257,20 @@ bool ScriptPlayer::BeforeFrame(Engine& engine) {
   }
   if (waitSeconds_ > 0) {
     waitSeconds_ -= engine.deltaTime() > 0 ? engine.deltaTime() : 1.0f / 60.0f;
-    if (waitSeconds_ > 0) return true;
+    if (waitSeconds_ > 0 && waitFor_.empty()) return true;
+  }
+  if (!waitFor_.empty()) {
+    const GameObject* object = engine.Find(waitFor_);
+    if (object && object->activeInHierarchy()) {
+      waitFor_.clear();
+      waitSeconds_ = 0;
+    } else if (waitSeconds_ > 0) {
+      return true;
+    } else {
+      problems_.push_back("script line " + std::to_string(waitForLine_) + ": \"" + waitFor_ + "\" was not shown in time");
+      engine.log().Write(problems_.back());
+      waitFor_.clear();
+    }
   }
   while (next_ < steps_.size()) {
     const ScriptStep& step = steps_[next_++];
@@ -280,10 +307,17 @@ bool ScriptPlayer::BeforeFrame(Engine& engine) {
           engine.log().Write(problems_.back());
           break;
         }
+        // A widget of a scene built at the end of the last frame has no place yet.
+        engine.ui().LayoutAll(engine.screenSize());
         const vec4 r = rect->ScreenRect();
         engine.input().FingerDown(0, {r.x + r.z / 2, r.y + r.w / 2});
         break;
       }
+      case Kind::WaitFor:
+        waitFor_ = step.text;
+        waitForLine_ = step.line;
+        waitSeconds_ = step.amount;
+        return true;
       case Kind::Expect: {
         const GameObject* object = engine.Find(step.text);
         if (!object || !object->activeInHierarchy()) {

@@ -25,7 +25,7 @@ namespace core {
 class Engine;
 
 struct ScriptStep {
-  enum class Kind { WaitFrames, WaitSeconds, Down, Move, Up, Key, Click, Press, Expect, Screenshot, Log, Quit };
+  enum class Kind { WaitFrames, WaitSeconds, Down, Move, Up, Key, Click, Press, Expect, WaitFor, Screenshot, Log, Quit };
   Kind kind = Kind::WaitFrames;
   int finger = 0;
   vec2 point{0.0f};
@@ -50,7 +50,7 @@ class ScriptPlayer {
   explicit ScriptPlayer(std::vector<ScriptStep> steps) : steps_(std::move(steps)) {}
   // Feeds this frame's events; returns false once the script has ended.
   bool BeforeFrame(Engine& engine);
-  bool finished() const { return next_ >= steps_.size() && waitFrames_ <= 0 && waitSeconds_ <= 0; }
+  bool finished() const { return next_ >= steps_.size() && waitFrames_ <= 0 && waitSeconds_ <= 0 && waitFor_.empty(); }
   // Problems met while playing (a click on a missing path, a failed screenshot).
   const std::vector<std::string>& problems() const { return problems_; }
 
@@ -59,6 +59,8 @@ class ScriptPlayer {
   std::size_t next_ = 0;
   int waitFrames_ = 0;
   float waitSeconds_ = 0;
+  std::string waitFor_;  // path of an object to be shown, while waiting for one
+  int waitForLine_ = 0;
   std::vector<std::string> problems_;
 };
 

@@ -12,6 +12,7 @@
 #include "play/finish_effect.h"
 #include "play/play_resources.h"
 #include "play/play_script.h"
+#include "shell/scenes/captions.h"
 #include "shell/scenes/scene_layout.h"
 #include "shell/scenes/scene_list.h"
 
@@ -57,7 +58,7 @@ void BuildMenuPanel(Layout& ui, bool tall, core::GameObject& screen) {
   for (const auto& l : labels) {
     core::UiText& value = ui.Label(l.name, canvas, {kTopCentre, kTopCentre, kCentre, {l.x, barY - 12}, {320, 80}}, 56);
     core::UiText& caption = ui.Label("Caption", value.gameObject(), {kTopCentre, kTopCentre, kCentre, {0, 2}, {320, 40}}, 26);
-    caption.text = l.caption;
+    caption.text = Caption(l.caption);
     caption.color = {0.75f, 0.82f, 0.95f, 1.0f};
   }
 
@@ -94,7 +95,7 @@ void BuildFinalPanel(Layout& ui, core::GameObject& screen) {
   const bool artPanel = ui.Image(box, "UI/Panel", kPanelColour, true).sprite != nullptr;
   core::GameObject& ribbon = ui.Widget("Ribbon", canvas, {kCentre, kCentre, kCentre, {0, 250}, {640, 150}});
   ui.Image(ribbon, "UI/Ribbon", {0.85f, 0.55f, 0.15f, 1.0f});
-  ui.Label("Title", ribbon, {{0, 0}, {1, 1}, kCentre, {0, 8}, {0, 0}}, 60).text = "CLEARED";
+  ui.Label("Title", ribbon, {{0, 0}, {1, 1}, kCentre, {0, 8}, {0, 0}}, 60).text = Caption("CLEARED");
   // Dark ink on the cream panel art, white on the plain dark stand-in.
   ui.Label("FinalTimeText", canvas, {kCentre, kCentre, kCentre, {0, 60}, {600, 140}}, 110).color =
       artPanel ? vec4{0.35f, 0.22f, 0.12f, 1.0f} : vec4{1.0f};

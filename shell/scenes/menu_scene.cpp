@@ -90,6 +90,8 @@ void BuildMenuScene(core::Engine& engine) {
   core::GameObject& dialog =
       ui.ImageWidget("HelpDialog", canvas, {kCentre, kCentre, kCentre, {0, 0}, {help, help}}, "MenuSprite/help", kHelpColour);
   dialog.GetComponent<core::UiImage>()->raycastTarget = true;
+  // Hidden from the first frame on: a press may come before the screen starts.
+  dialog.SetActive(false);
 }
 
 }  // namespace shell

@@ -4,6 +4,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "progress/scene_names.h"
+#include "shell/scenes/captions.h"
 #include "shell/scenes/scene_layout.h"
 #include "shell/scenes/scene_list.h"
 
@@ -28,7 +29,7 @@ void BuildPlaceholderScreen(core::Engine& engine, const char* title, const char*
   screen.AddComponent<BackToMenu>();
   core::GameObject& canvas = ui.Panel("MenuPanel");
   ui.ImageWidget("Background", canvas, kFill, "UI/Backdrop", {0.10f, 0.16f, 0.26f, 1.0f});
-  ui.Label("Title", canvas, {kCentre, kCentre, kCentre, {0, 120}, {1200, 160}}, 96).text = title;
+  ui.Label("Title", canvas, {kCentre, kCentre, kCentre, {0, 120}, {1200, 160}}, 96).text = Caption(title);
   ui.Button(backButton, canvas, {kBottomLeft, kBottomLeft, kBottomLeft, {40, 40}, {170, 170}}, "UI/ButtonHome",
             "UI/ButtonHomePressed", screen, "OnButtonBack");
 }

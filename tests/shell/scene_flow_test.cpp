@@ -1,0 +1,134 @@
+// The scene chain through the real binary: every button and key that loads a
+// scene, once clicked through its handler and once pressed by a finger routed
+// through the UI. The sanitizer build runs the same scripts, so a load that
+// frees an object whose handler is still running is a failure here.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/binary_run.h"
+
+namespace {
+
+using testing_support::Outcome;
+
+class SceneFlow : public testing_support::BinaryTest {
+ protected:
+  Outcome Run(const std::string& script, const std::string& extra = "") {
+    return testing_support::RunProgram(TESSERA_BINARY, "--headless --seed 1 --prefs " + store.string() + " --log " +
+                                                           log.string() + " --script " +
+                                                           Script("flow.txt", script).string() + " " + extra);
+  }
+};
+
+// Replaces every "VERB" with the step under test.
+std::string With(std::string script, const std::string& verb) {
+  for (auto at = script.find("VERB"); at != std::string::npos; at = script.find("VERB", at + verb.size()))
+    script.replace(at, 4, verb);
+  return script;
+}
+
+const char* const kVerbs[] = {"click", "press"};
+
+TEST_F(SceneFlow, MenuAndLevelChoiceScreensLeadWhereTheyShould) {
+  const std::string script = R"(
+waitfor MenuScript 2s
+VERB MenuPanel/Canvas/PbRandom
+waitfor MenuPanel/Canvas/PbExit 2s
+VERB MenuPanel/Canvas/PbExit
+waitfor MenuScript 2s
+VERB MenuPanel/Canvas/PbChallenge
+waitfor MenuPanel/Canvas/PbHome 2s
+VERB MenuPanel/Canvas/PbHome
+waitfor MenuScript 2s
+VERB MenuPanel/Canvas/PbRandom
+waitfor MenuPanel/Canvas/PbExit 2s
+key Escape
+waitfor MenuScript 2s
+VERB MenuPanel/Canvas/PbChallenge
+waitfor MenuPanel/Canvas/PbHome 2s
+key Escape
+waitfor MenuScript 2s
+wait 2
+)";
+  for (const char* verb : kVerbs) {
+    const Outcome run = Run(With(script, verb));
+    EXPECT_EQ(run.status, 0) << verb << "\n" << run.output << Log();
+    EXPECT_THAT(Log(), ::testing::Not(::testing::HasSubstr("Scene not found"))) << verb;
+  }
+}
+
+TEST_F(SceneFlow, FinishedGamesLeaveByNextAndHome) {
+  // The demo taps the next-level button itself a second after the panel
+  // shows; the script gets there first.
+  const std::string script = R"(
+waitfor FinalPanel/Canvas/PbNext 60s
+wait 0.4s
+VERB FinalPanel/Canvas/PbNext
+wait 2
+expect PlayScript
+waitfor FinalPanel/Canvas/PbHome 90s
+wait 0.4s
+VERB FinalPanel/Canvas/PbHome
+waitfor MenuPanel/Canvas/PbEXIT 2s
+VERB MenuPanel/Canvas/PbEXIT
+waitfor MenuScript 2s
+wait 2
+)";
+  for (const char* mode : {"classic", "challenge"}) {
+    const std::string exitButton = std::string(mode) == "classic" ? "PbExit" : "PbHome";
+    std::string modeScript = script;
+    for (auto at = modeScript.find("PbEXIT"); at != std::string::npos; at = modeScript.find("PbEXIT"))
+      modeScript.replace(at, 6, exitButton);
+    for (const char* verb : kVerbs) {
+      const Outcome run = Run(With(modeScript, verb), std::string("--mode ") + mode + " --level 0 --demo");
+      EXPECT_EQ(run.status, 0) << mode << " " << verb << "\n" << run.output << Log();
+      EXPECT_THAT(Log(), ::testing::HasSubstr("Next")) << mode << " " << verb;
+    }
+  }
+}
+
+TEST_F(SceneFlow, GameHomeDuringPlayReachesTheLevelChoiceScreen) {
+  const std::string script = R"(
+waitfor MenuPanel/Canvas/PbHome 2s
+wait 0.8s
+VERB MenuPanel/Canvas/PbHome
+waitfor MenuPanel/Canvas/PbExit 2s
+wait 2
+)";
+  for (const char* verb : kVerbs) {
+    const Outcome run = Run(With(script, verb), "--mode classic --level 3");
+    EXPECT_EQ(run.status, 0) << verb << "\n" << run.output << Log();
+    EXPECT_THAT(Log(), ::testing::HasSubstr("GUI Home 0")) << verb;
+  }
+}
+
+TEST_F(SceneFlow, ThemeChosenInTheMenuIsStoredWhenAModeOpens) {
+  const Outcome run = Run(R"(
+wait 1s
+click MenuPanel/Canvas/StylePanel/PbStyleFruit
+wait 0.3s
+click MenuPanel/Canvas/PbChallenge
+wait 1s
+)");
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(testing_support::StoredInt(store, "SelStyle"), 1.0);
+}
+
+TEST_F(SceneFlow, OpenHelpSwallowsTheModeButtons) {
+  const Outcome run = Run(R"(
+wait 1s
+click MenuPanel/Canvas/PbHelp
+wait 0.6s
+expect MenuPanel/Canvas/HelpDialog
+click MenuPanel/Canvas/PbChallenge
+wait 0.3s
+expect MenuPanel/Canvas/HelpDialog
+expect MenuScript
+)");
+  EXPECT_EQ(run.status, 0) << run.output << Log();
+}
+
+}  // namespace
