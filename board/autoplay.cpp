@@ -140,14 +140,14 @@ AutoplayOutcome AutoplayLevel(bool challenge, int levelIndex, std::uint64_t seed
   core::GameObject& scripts = engine.CreateObject("Scripts");
   MakeCube& board = scripts.AddComponent<MakeCube>();
   engine.Step(kFrameTime);  // the board's scene starts
-  scripts.SendMessage(challenge ? "Start1" : "Start0", levelIndex);
+  scripts.SendMessage(challenge ? TESSERA_MESSAGE(MakeCube, Start1) : TESSERA_MESSAGE(MakeCube, Start0), levelIndex);
 
   Player player(board, seed);
   AutoplayOutcome outcome;
   long idle = 0;
   int tilesLeft = PlayStatics::CardAmount;
   while (outcome.frames < kMaxFrames && idle < kIdleFrames) {
-    if (const auto name = player.NextPick()) scripts.SendMessage("SeledObject", std::string_view(*name));
+    if (const auto name = player.NextPick()) scripts.SendMessage(TESSERA_MESSAGE(MakeCube, SeledObject), std::string_view(*name));
     engine.Step(kFrameTime);
     ++outcome.frames;
     if (MakeCube::FinalFlag) {

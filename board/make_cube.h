@@ -52,11 +52,11 @@ class MakeCube : public core::Component {
   MakeCube();
 
   TESSERA_MESSAGES(MakeCube,
-                   {"Start0", &MakeCube::Start0},
-                   {"Start1", &MakeCube::Start1},
-                   {"SeledObject", &MakeCube::SeledObject},
-                   {"SetHint", &MakeCube::SetHint},
-                   {"SetReshuffle", &MakeCube::SetReshuffle})
+                   TESSERA_ON(MakeCube, Start0),
+                   TESSERA_ON(MakeCube, Start1),
+                   TESSERA_ON(MakeCube, SeledObject),
+                   TESSERA_ON(MakeCube, SetHint),
+                   TESSERA_ON(MakeCube, SetReshuffle))
 
   void OnStart() override;
   void OnFrame() override;

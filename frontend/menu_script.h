@@ -43,9 +43,9 @@ class MenuScript : public core::Component, public SelectionStatics {
   void OnButtonHelp();
   void OnButtonStyle(int rei);
 
-  TESSERA_MESSAGES(MenuScript, {"OnButtonClassic", &MenuScript::OnButtonClassic},
-                   {"OnButtonChallenge", &MenuScript::OnButtonChallenge},
-                   {"OnButtonHelp", &MenuScript::OnButtonHelp}, {"OnButtonStyle", &MenuScript::OnButtonStyle})
+  TESSERA_MESSAGES(MenuScript, TESSERA_ON(MenuScript, OnButtonClassic),
+                   TESSERA_ON(MenuScript, OnButtonChallenge),
+                   TESSERA_ON(MenuScript, OnButtonHelp), TESSERA_ON(MenuScript, OnButtonStyle))
 
  private:
   bool Busy() const { return MainPage != 0 || KeyBusyTime > 0; }

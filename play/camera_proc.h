@@ -39,10 +39,10 @@ class CameraProc : public core::Component {
   void CamMoveX(float val);
   void CamMoveY(float val);
 
-  TESSERA_MESSAGES(CameraProc, {"CamRotX", &CameraProc::CamRotX}, {"CamRotY", &CameraProc::CamRotY},
-                   {"CamRotY1", &CameraProc::CamRotY1}, {"CamZoom", &CameraProc::CamZoom},
-                   {"CamZoom1", &CameraProc::CamZoom1}, {"CamMoveX", &CameraProc::CamMoveX},
-                   {"CamMoveY", &CameraProc::CamMoveY})
+  TESSERA_MESSAGES(CameraProc, TESSERA_ON(CameraProc, CamRotX), TESSERA_ON(CameraProc, CamRotY),
+                   TESSERA_ON(CameraProc, CamRotY1), TESSERA_ON(CameraProc, CamZoom),
+                   TESSERA_ON(CameraProc, CamZoom1), TESSERA_ON(CameraProc, CamMoveX),
+                   TESSERA_ON(CameraProc, CamMoveY))
 
  private:
   core::vec3 OrbitCentre() const;

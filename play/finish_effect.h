@@ -40,7 +40,7 @@ class SpecialEffectsScript : public core::Component {
 class FinalProc : public core::Component {
  public:
   void CreateFinalTime(std::string_view);
-  TESSERA_MESSAGES(FinalProc, {"CreateFinalTime", &FinalProc::CreateFinalTime})
+  TESSERA_MESSAGES(FinalProc, TESSERA_ON(FinalProc, CreateFinalTime))
 };
 
 }  // namespace tessera

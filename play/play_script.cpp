@@ -5,6 +5,8 @@
 #include <cstdio>
 
 #include "board/make_cube.h"
+#include "play/camera_proc.h"
+#include "play/finish_effect.h"
 #include "progress/advert_requests.h"
 #include "progress/selection_statics.h"
 #include "progress/records.h"
@@ -155,7 +157,7 @@ void PlayScript::RunStepMachine() {
   const bool waiting = StepCount > 0;
   switch (RunStep) {
     case 1000:
-      if (CubeManager) CubeManager->SendMessage(SelThemes0 == 0 ? "Start0" : "Start1", SelLevel0);
+      if (CubeManager) CubeManager->SendMessage(SelThemes0 == 0 ? TESSERA_MESSAGE(MakeCube, Start0) : TESSERA_MESSAGE(MakeCube, Start1), SelLevel0);
       GameOverType = 0;
       StepCount = 1.5f;
       RunStep = 1001;
@@ -184,7 +186,7 @@ void PlayScript::RunStepMachine() {
       if (waiting) break;
       GameOverType = 2;
       ShowFinalPanel();
-      if (CubeManager) CubeManager->SendMessage("CreateFinalTime", "");
+      if (CubeManager) CubeManager->SendMessage(TESSERA_MESSAGE(FinalProc, CreateFinalTime), "");
       WriteRecord(SelThemes0, SelLevel0, CurrentRunTime);
       StartRunFlag = true;
       StepCount = -1;
@@ -199,8 +201,8 @@ void PlayScript::FrameCamera() {
   engine().log().Write("XYZ =" + std::to_string(DefMaxX) + " " + std::to_string(DefMaxY) + " " +
                        std::to_string(DefMaxZ));
   const Framing framing = FramingFor(DefMaxX, RateWH < kTallScreen);
-  Send(CamManager, "CamRotY1", framing.tilt);
-  Send(CamManager, "CamZoom1", -framing.zoom);
+  Send(CamManager, TESSERA_MESSAGE(CameraProc, CamRotY1), framing.tilt);
+  Send(CamManager, TESSERA_MESSAGE(CameraProc, CamZoom1), -framing.zoom);
 }
 
 void PlayScript::Send(core::GameObject* target, const char* method, float value) {
@@ -230,14 +232,14 @@ void PlayScript::OnGui() {
 void PlayScript::OnButtonHint() {
   if (KeyBusyTime > 0 || HintCount < 1 || GameOverType != 0) return;
   engine().log().Write("GUI OnButtonHint");
-  if (CubeManager) CubeManager->SendMessage("SetHint", 0);
+  if (CubeManager) CubeManager->SendMessage(TESSERA_MESSAGE(MakeCube, SetHint), 0);
   KeyBusyTime = 0.75f;
 }
 
 void PlayScript::OnButtonReshuffle() {
   if (KeyBusyTime > 0 || ReshuffleCount < 1 || GameOverType != 0) return;
   engine().log().Write("GUI OnButtonReshuffle");
-  if (CubeManager) CubeManager->SendMessage("SetReshuffle", 0);
+  if (CubeManager) CubeManager->SendMessage(TESSERA_MESSAGE(MakeCube, SetReshuffle), 0);
   KeyBusyTime = 0.75f;
 }
 
@@ -284,8 +286,8 @@ void PlayScript::WriteRecord(int ret, int rel, float val) {
 
 void PlayScript::CheckKeyboard() {
   const core::Input& input = engine().input();
-  if (input.GetKeyDown(core::Key::PageUp)) Send(CamManager, "CamZoom", 15);
-  if (input.GetKeyDown(core::Key::PageDown)) Send(CamManager, "CamZoom", -15);
+  if (input.GetKeyDown(core::Key::PageUp)) Send(CamManager, TESSERA_MESSAGE(CameraProc, CamZoom), 15);
+  if (input.GetKeyDown(core::Key::PageDown)) Send(CamManager, TESSERA_MESSAGE(CameraProc, CamZoom), -15);
 }
 
 void PlayScript::CheckTouch() {
@@ -327,11 +329,11 @@ void PlayScript::CheckOneTouch(const core::Touch& touch) {
     const float dx = p.x - initialTouch0Position.x;
     const float dy = p.y - initialTouch0Position.y;
     if (std::fabs(dx) > 0.1f) {
-      Send(CamManager, "CamRotX", CamRotScale * std::clamp(dx, -60.0f, 60.0f));
+      Send(CamManager, TESSERA_MESSAGE(CameraProc, CamRotX), CamRotScale * std::clamp(dx, -60.0f, 60.0f));
       initialTouch0Position.x = p.x;
     }
     if (std::fabs(dy) > 0.1f) {
-      Send(CamManager, "CamRotY", -(CamRotScale * std::clamp(dy, -60.0f, 60.0f)));
+      Send(CamManager, TESSERA_MESSAGE(CameraProc, CamRotY), -(CamRotScale * std::clamp(dy, -60.0f, 60.0f)));
       initialTouch0Position.y = p.y;
     }
   } else if (!OneTouchFlag) {
@@ -351,7 +353,7 @@ void PlayScript::Pick(core::vec2 point) {
   if (!hit || !hit->object || !hit->object->name().starts_with('M')) return;
   // A copy: the board renames the tiles it takes.
   const std::string name = hit->object->name();
-  if (CubeManager) CubeManager->SendMessage("SeledObject", std::string_view(name));
+  if (CubeManager) CubeManager->SendMessage(TESSERA_MESSAGE(MakeCube, SeledObject), std::string_view(name));
 }
 
 // Two fingers pan when both move the same way past a threshold, else pinch-zoom;
@@ -377,21 +379,21 @@ void PlayScript::CheckTwoTouches(const core::Touch& touch0, const core::Touch& t
   float nextX = 0;
   float nextY = 0;
   if (p0.y - a0.y > cvaly && p1.y - a1.y > cvaly) {
-    Send(CamManager, "CamMoveY", 1.5f);
+    Send(CamManager, TESSERA_MESSAGE(CameraProc, CamMoveY), 1.5f);
     nextX = 1.5f, nextY = 0.1f;
   } else if (p0.y - a0.y < -cvaly && p1.y - a1.y < -cvaly) {
-    Send(CamManager, "CamMoveY", -1.5f);
+    Send(CamManager, TESSERA_MESSAGE(CameraProc, CamMoveY), -1.5f);
     nextX = 1.5f, nextY = 0.1f;
   } else if (p0.x - a0.x > cvalx && p1.x - a1.x > cvalx) {
-    Send(CamManager, "CamMoveX", 2.0f);
+    Send(CamManager, TESSERA_MESSAGE(CameraProc, CamMoveX), 2.0f);
     nextX = 0.2f, nextY = 1.5f;
   } else if (p0.x - a0.x < -cvalx && p1.x - a1.x < -cvalx) {
-    Send(CamManager, "CamMoveX", -2.0f);
+    Send(CamManager, TESSERA_MESSAGE(CameraProc, CamMoveX), -2.0f);
     nextX = 0.2f, nextY = 1.5f;
   } else {
     const float g = (glm::distance(p0, p1) - ScrTouchDistanceo) * 1.5f;
     if (std::fabs(g) <= 1.75f) return;
-    Send(CamManager, "CamZoom", g);
+    Send(CamManager, TESSERA_MESSAGE(CameraProc, CamZoom), g);
     nextX = 1.5f, nextY = 1.0f;
   }
   a0 = p0;

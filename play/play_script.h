@@ -71,9 +71,9 @@ class PlayScript : public core::Component, public PlayStatics {
   void OnButtonHint();
   void OnButtonReshuffle();
 
-  TESSERA_MESSAGES(PlayScript, {"OnButtonPlay", &PlayScript::OnButtonPlay},
-                   {"OnButtonHome", &PlayScript::OnButtonHome}, {"OnButtonHint", &PlayScript::OnButtonHint},
-                   {"OnButtonReshuffle", &PlayScript::OnButtonReshuffle})
+  TESSERA_MESSAGES(PlayScript, TESSERA_ON(PlayScript, OnButtonPlay),
+                   TESSERA_ON(PlayScript, OnButtonHome), TESSERA_ON(PlayScript, OnButtonHint),
+                   TESSERA_ON(PlayScript, OnButtonReshuffle))
 
   // "mm:ss" of a play time, minutes counting past the hour.
   static std::string FormatRunTime(float seconds);

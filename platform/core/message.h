@@ -107,9 +107,15 @@ class MessageTable {
 
 }  // namespace core
 
-// Declares the message table of a component class:
-//   TESSERA_MESSAGES(MakeCube, {"Start0", &MakeCube::Start0}, {"SetHint", &MakeCube::SetHint})
-// inside the class body (public section).
+// Declares the message table of a component class, inside the class body
+// (public section). A message is named by its handler, so each name is spelled
+// once, as the method's own:
+//   TESSERA_MESSAGES(MakeCube, TESSERA_ON(MakeCube, Start0), TESSERA_ON(MakeCube, SetHint))
+// and a sender names the receiver's method, which the compiler checks:
+//   board->SendMessage(TESSERA_MESSAGE(MakeCube, SetHint), 0);
+#define TESSERA_ON(Class, method) ::core::MessageTable::Binding<Class>(#method, &Class::method)
+#define TESSERA_MESSAGE(Class, method) (static_cast<void>(&Class::method), #method)
+
 #define TESSERA_MESSAGES(Class, ...)                                                  \
   const ::core::MessageTable* Messages() const override {                             \
     static const ::core::MessageTable table(                                          \

@@ -72,8 +72,8 @@ void BuildMenuPanel(Layout& ui, bool tall, core::GameObject& screen) {
     float x;
   };
   const CounterButton counters[] = {
-      {"PbReshuffle", "UI/ButtonReshuffle", "UI/ButtonReshufflePressed", "OnButtonReshuffle", -margin},
-      {"PbHint", "UI/ButtonHint", "UI/ButtonHintPressed", "OnButtonHint", -margin - button - 30}};
+      {"PbReshuffle", "UI/ButtonReshuffle", "UI/ButtonReshufflePressed", TESSERA_MESSAGE(tessera::PlayScript, OnButtonReshuffle), -margin},
+      {"PbHint", "UI/ButtonHint", "UI/ButtonHintPressed", TESSERA_MESSAGE(tessera::PlayScript, OnButtonHint), -margin - button - 30}};
   for (const auto& c : counters) {
     core::GameObject& b =
         ui.Button(c.name, canvas, {kBottomRight, kBottomRight, kBottomRight, {c.x, margin}, {button, button}}, c.sprite,
@@ -85,7 +85,7 @@ void BuildMenuPanel(Layout& ui, bool tall, core::GameObject& screen) {
     b.AddComponent<CounterBadge>(badgeImage, count);  // on the button, which stays active
   }
   ui.Button("PbHome", canvas, {kBottomLeft, kBottomLeft, kBottomLeft, {margin, margin}, {button, button}}, "UI/ButtonHome",
-            "UI/ButtonHomePressed", screen, "OnButtonHome");
+            "UI/ButtonHomePressed", screen, TESSERA_MESSAGE(tessera::PlayScript, OnButtonHome));
 }
 
 // Hidden until the level is finished: the time, next level and back to the list.
@@ -100,9 +100,9 @@ void BuildFinalPanel(Layout& ui, core::GameObject& screen) {
   ui.Label("FinalTimeText", canvas, {kCentre, kCentre, kCentre, {0, 60}, {600, 140}}, 110).color =
       artPanel ? vec4{0.35f, 0.22f, 0.12f, 1.0f} : vec4{1.0f};
   ui.Button("PbNext", canvas, {kCentre, kCentre, kCentre, {130, -150}, {170, 170}}, "UI/ButtonNext",
-            "UI/ButtonNextPressed", screen, "OnButtonPlay");
+            "UI/ButtonNextPressed", screen, TESSERA_MESSAGE(tessera::PlayScript, OnButtonPlay));
   ui.Button("PbHome", canvas, {kCentre, kCentre, kCentre, {-130, -150}, {170, 170}}, "UI/ButtonHome",
-            "UI/ButtonHomePressed", screen, "OnButtonHome");
+            "UI/ButtonHomePressed", screen, TESSERA_MESSAGE(tessera::PlayScript, OnButtonHome));
 }
 
 }  // namespace

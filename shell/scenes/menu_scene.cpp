@@ -21,9 +21,9 @@ struct MainButton {
   const char* method;
 };
 constexpr MainButton kMainButtons[] = {
-    {"PbRandom", "MenuSprite/pb_classic", "OnButtonClassic"},
-    {"PbChallenge", "MenuSprite/pb_challenge", "OnButtonChallenge"},
-    {"PbHelp", "MenuSprite/pb_help", "OnButtonHelp"},
+    {"PbRandom", "MenuSprite/pb_classic", TESSERA_MESSAGE(tessera::MenuScript, OnButtonClassic)},
+    {"PbChallenge", "MenuSprite/pb_challenge", TESSERA_MESSAGE(tessera::MenuScript, OnButtonChallenge)},
+    {"PbHelp", "MenuSprite/pb_help", TESSERA_MESSAGE(tessera::MenuScript, OnButtonHelp)},
 };
 
 struct ThemeButton {
@@ -60,11 +60,11 @@ void BuildStylePanel(Layout& ui, core::GameObject& canvas, core::GameObject& scr
   for (int i = 0; i < 4; ++i) {
     const ThemeButton& t = kThemeButtons[i];
     const Place place{kLeftCentre, kLeftCentre, kLeftCentre, {static_cast<float>(i) * (side + gap), 0}, {side, side}};
-    ui.Button(t.name, panel, place, t.sprite, t.sprite, screen, "OnButtonStyle", i);
+    ui.Button(t.name, panel, place, t.sprite, t.sprite, screen, TESSERA_MESSAGE(tessera::MenuScript, OnButtonStyle), i);
     const std::string chosenName = std::string(t.name) + "1";
     const std::string chosenSprite = std::string(t.sprite) + "1";
     core::UiButton& chosen =
-        ui.Button(chosenName, panel, place, chosenSprite.c_str(), chosenSprite.c_str(), screen, "OnButtonStyle", i);
+        ui.Button(chosenName, panel, place, chosenSprite.c_str(), chosenSprite.c_str(), screen, TESSERA_MESSAGE(tessera::MenuScript, OnButtonStyle), i);
     if (!chosen.gameObject().GetComponent<core::UiImage>()->sprite)
       chosen.gameObject().GetComponent<core::UiImage>()->color = kChosenColour;
   }

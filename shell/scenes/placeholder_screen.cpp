@@ -18,7 +18,7 @@ class BackToMenu : public core::Component {
     if (engine().input().GetKeyDown(core::Key::Escape)) OnButtonBack();
   }
   void OnButtonBack() { engine().LoadScene(tessera::scenes::kMenu); }
-  TESSERA_MESSAGES(BackToMenu, {"OnButtonBack", &BackToMenu::OnButtonBack})
+  TESSERA_MESSAGES(BackToMenu, TESSERA_ON(BackToMenu, OnButtonBack))
 };
 
 }  // namespace
@@ -31,7 +31,7 @@ void BuildPlaceholderScreen(core::Engine& engine, const char* title, const char*
   ui.ImageWidget("Background", canvas, kFill, "UI/Backdrop", {0.10f, 0.16f, 0.26f, 1.0f});
   ui.Label("Title", canvas, {kCentre, kCentre, kCentre, {0, 120}, {1200, 160}}, 96).text = Caption(title);
   ui.Button(backButton, canvas, {kBottomLeft, kBottomLeft, kBottomLeft, {40, 40}, {170, 170}}, "UI/ButtonHome",
-            "UI/ButtonHomePressed", screen, "OnButtonBack");
+            "UI/ButtonHomePressed", screen, TESSERA_MESSAGE(BackToMenu, OnButtonBack));
 }
 
 void BuildClassicSelectScene(core::Engine& engine) { BuildPlaceholderScreen(engine, "CLASSIC", "PbExit"); }
