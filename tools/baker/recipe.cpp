@@ -383,6 +383,36 @@ bool Command(Context& ctx, const std::string& line, std::string& error) {
         Blur(glow, ctx.MapLength(blur));
         Composite(ctx.target(), glow, alpha);
       }
+    } else if (mode == "fade") {
+      float alpha;
+      if ((ok = r.Float(alpha))) {
+        Composite(ctx.target(), layer, alpha);
+        return true;
+      }
+    } else if (mode == "blur") {
+      float blur, alpha;
+      if ((ok = r.Float(blur) && r.Float(alpha))) {
+        Blur(layer, ctx.MapLength(blur));
+        Composite(ctx.target(), layer, alpha);
+        return true;
+      }
+    } else if (mode == "clip") {
+      // Keeps only what lies inside the rounded rectangle.
+      float x, y, w, h, rad;
+      if ((ok = r.Float(x) && r.Float(y) && r.Float(w) && r.Float(h) && r.Float(rad))) {
+        Image mask(layer.width, layer.height);
+        FillContours(mask, {mapped(RoundRect({x, y}, {w, h}, rad))}, Paint::Color(vec4(1.0f)));
+        for (std::size_t k = 0; k < layer.pixels.size(); ++k) layer.pixels[k].a *= mask.pixels[k].a;
+      }
+    } else if (mode == "paint") {
+      // Repaints the layer's ink (a gradient over text, say), keeping its coverage.
+      if ((ok = r.PaintSpec(ctx, paint)))
+        for (int y = 0; y < layer.height; ++y)
+          for (int x = 0; x < layer.width; ++x) {
+            vec4& p = layer.at(x, y);
+            const vec4 c = paint.At({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f});
+            p = vec4(glm::vec3(c), p.a * c.a);
+          }
     } else if (!mode.empty()) {
       ok = r.Fail("unknown end mode '" + mode + "'");
     }

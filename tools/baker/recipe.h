@@ -15,7 +15,10 @@
 //                                       right (r) of the column; "\n" breaks a line
 //   picture FILE X Y W H [OPACITY]      a picture baked before this one (path in the asset folder)
 //   tint COLOR | tf [TX TY ROT SCALE] | push TX TY ROT SCALE | pop
-//   begin | end shadow DX DY BLUR ALPHA | end glow BLUR ALPHA
+//   begin | end shadow DX DY BLUR ALPHA | end glow BLUR ALPHA | end clip X Y W H R | end paint PAINT
+//   | end fade ALPHA | end blur BLUR ALPHA
+//   (clip keeps what lies inside the rounded rectangle; paint recolours the layer's ink;
+//   fade and blur draw the layer see-through, blur out of focus too)
 // tf sets the transform inside the current push; push nests one (pop undoes it, tint included).
 // PAINT: #rrggbb[aa] | lin X0 Y0 X1 Y1 #c0 #c1 | rad CX CY R #c0 #c1
 // FONT: emoji, cjkserif, cjksans (Japanese forms, for the oracle faces), zhsans, zhsansbold,

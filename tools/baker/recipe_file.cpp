@@ -72,6 +72,25 @@ bool Expand(const std::vector<std::string>& lines, const Macros& macros, std::ve
             std::string& error) {
   for (const std::string& line : lines) {
     const std::vector<std::string> t = Tokens(line);
+    if (!t.empty() && t[0] == "grid") {
+      // grid NAME X Y DX DY NX NY [ARGS]: the shape NX x NY times.
+      int nx = 0, ny = 0;
+      if (t.size() < 8 || !ParseInt(t[6], nx) || !ParseInt(t[7], ny) || nx < 1 || ny < 1 || nx * ny > 4096)
+        return (error = "'" + line + "': expected grid NAME X Y DX DY NX NY [ARGS]", false);
+      char* end = nullptr;
+      const float x = std::strtof(t[2].c_str(), &end), y = std::strtof(t[3].c_str(), &end);
+      const float dx = std::strtof(t[4].c_str(), &end), dy = std::strtof(t[5].c_str(), &end);
+      std::vector<std::string> uses;
+      for (int j = 0; j < ny; ++j)
+        for (int i = 0; i < nx; ++i) {
+          std::ostringstream use;
+          use << "use " << t[1] << ' ' << x + dx * static_cast<float>(i) << ' ' << y + dy * static_cast<float>(j) << " 0 1";
+          for (std::size_t a = 8; a < t.size(); ++a) use << ' ' << t[a];
+          uses.push_back(use.str());
+        }
+      if (!Expand(uses, macros, out, depth + 1, error)) return false;
+      continue;
+    }
     if (t.empty() || t[0] != "use") {
       out.push_back(line);
       continue;

@@ -8,7 +8,8 @@
 //   face NAME                              a face picture (theme files), replaying `background`
 //   background ... face                    lines between them are drawn under every face
 //   define NAME ... enddef                 a shape used by `use NAME X Y ROT SCALE [ARGS]`;
-//                                          $1, $2 ... in its lines are the ARGS
+//                                          $1, $2 ... in its lines are the ARGS;
+//                                          `grid NAME X Y DX DY NX NY [ARGS]` repeats it
 // The 9-slice border is in texture pixels, left, bottom, right, top.
 
 #include <array>
