@@ -352,6 +352,7 @@ bool Command(Context& ctx, const std::string& line, std::string& error) {
       ctx.pushes.push_back({ctx.base, ctx.local, ctx.tint});
       ctx.base = ctx.base.Then(ctx.local).Then(inner);
       ctx.local = Xf{};
+      ctx.tint = vec4(1.0f);  // a shape looks the same wherever it is used
     }
   } else if (op == "pop") {
     if (ctx.pushes.empty()) return (error = "pop without push", false);

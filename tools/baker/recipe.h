@@ -19,7 +19,8 @@
 //   | end fade ALPHA | end blur BLUR ALPHA
 //   (clip keeps what lies inside the rounded rectangle; paint recolours the layer's ink;
 //   fade and blur draw the layer see-through, blur out of focus too)
-// tf sets the transform inside the current push; push nests one (pop undoes it, tint included).
+// tf sets the transform inside the current push; push nests one and starts untinted (pop
+// undoes both).
 // PAINT: #rrggbb[aa] | lin X0 Y0 X1 Y1 #c0 #c1 | rad CX CY R #c0 #c1
 // FONT: emoji, cjkserif, cjksans (Japanese forms, for the oracle faces), zhsans, zhsansbold,
 // zhserifbold (simplified Chinese), sans, sansbold, serifbold.
