@@ -19,6 +19,7 @@
 //   | end fade ALPHA | end blur BLUR ALPHA
 //   (clip keeps what lies inside the rounded rectangle; paint recolours the layer's ink;
 //   fade and blur draw the layer see-through, blur out of focus too)
+// Text, glyphs and pictures are moved and scaled by the transform but not turned.
 // tf sets the transform inside the current push; push nests one and starts untinted (pop
 // undoes both).
 // PAINT: #rrggbb[aa] | lin X0 Y0 X1 Y1 #c0 #c1 | rad CX CY R #c0 #c1
