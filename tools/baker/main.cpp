@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -19,6 +20,7 @@
 #include "tools/baker/fonts.h"
 #include "tools/baker/gems.h"
 #include "tools/baker/recipe.h"
+#include "tools/baker/recipe_file.h"
 
 namespace fs = std::filesystem;
 using namespace baker;
@@ -29,6 +31,7 @@ struct Job {
   fs::path output;
   std::function<bool(Image&, Fonts&, std::string&)> draw;
   int width = 256, height = 256;
+  std::vector<fs::path> reads;  // baked pictures this one draws with: they are baked first
 };
 
 bool AddDimand(const fs::path& file, const fs::path& out, std::vector<Job>& jobs, std::string& error) {
@@ -53,28 +56,80 @@ bool AddDimand(const fs::path& file, const fs::path& out, std::vector<Job>& jobs
       const auto background = recipe.background;
       const GemStyle style = groups[g];
       jobs.push_back({out / "Materials" / "Dimand" / name, [background, style, cut](Image& image, Fonts& fonts, std::string& err) {
-                        if (!RunRecipe(image, background, fonts, err)) return false;
+                        if (!RunRecipe(image, background, fonts, {}, err)) return false;
                         DrawGem(image, style, cut);
                         return true;
-                      }});
+                      },
+                      256, 256, {}});
     }
   return true;
 }
 
-bool AddRecipes(const fs::path& file, const fs::path& out, std::vector<Job>& jobs, std::string& error) {
+Job PictureJob(const Picture& p, const fs::path& target, const fs::path& out) {
+  const auto lines = p.lines;
+  const std::string where = p.where + " (" + p.name + ")";
+  Job job{target,
+          [lines, where, out](Image& image, Fonts& fonts, std::string& err) {
+            if (RunRecipe(image, lines, fonts, out, err)) return true;
+            err = where + ": " + err;
+            return false;
+          },
+          p.width, p.height, {}};
+  for (const std::string& file : PicturesRead(p.lines)) job.reads.push_back(out / file);
+  return job;
+}
+
+bool AddFaces(const fs::path& file, const fs::path& out, std::vector<Job>& jobs, std::string& error) {
   RecipeFile recipe;
   if (!ParseRecipeFile(file, recipe, error)) return false;
-  for (const Picture& p : recipe.pictures) {
-    const fs::path target = recipe.theme.empty() ? out / p.name : out / "Materials" / recipe.theme / (p.name + ".png");
-    const std::string where = file.string() + ":" + std::to_string(p.firstLine) + " (" + p.name + ")";
-    const auto lines = p.lines;
-    jobs.push_back({target,
-                    [lines, where](Image& image, Fonts& fonts, std::string& err) {
-                      if (RunRecipe(image, lines, fonts, err)) return true;
-                      err = where + ": " + err;
-                      return false;
-                    },
-                    p.width, p.height});
+  for (Picture& p : recipe.pictures) {
+    std::vector<std::string> expanded;
+    if (!ExpandMacros(p.lines, recipe.macros, expanded, error)) return (error = p.where + ": " + error, false);
+    p.lines = std::move(expanded);
+    jobs.push_back(PictureJob(p, out / "Materials" / recipe.theme / (p.name + ".png"), out));
+  }
+  return true;
+}
+
+bool AddUi(const fs::path& folder, const fs::path& out, std::vector<Job>& jobs, std::string& error) {
+  std::vector<Picture> pictures;
+  if (!LoadUiRecipes(folder, pictures, error)) return false;
+  for (const Picture& p : pictures) jobs.push_back(PictureJob(p, out / p.name, out));
+  return true;
+}
+
+// Jobs in rounds: each round only reads pictures of earlier rounds (or, when
+// --only left their recipes out, pictures already on disk).
+bool Rounds(const std::vector<Job>& jobs, std::vector<std::vector<std::size_t>>& rounds, std::string& error) {
+  std::map<fs::path, std::size_t> maker;
+  for (std::size_t i = 0; i < jobs.size(); ++i) maker[jobs[i].output] = i;
+  std::vector<int> round(jobs.size(), -1);
+  std::function<int(std::size_t, int)> roundOf = [&](std::size_t i, int depth) -> int {
+    if (round[i] >= 0) return round[i];
+    if (depth > static_cast<int>(jobs.size())) return -1;
+    int r = 0;
+    for (const fs::path& read : jobs[i].reads) {
+      const auto it = maker.find(read);
+      if (it == maker.end()) {
+        std::error_code ec;
+        if (fs::exists(read, ec)) continue;
+        error = jobs[i].output.string() + " draws " + read.string() + ", which no recipe bakes";
+        return -1;
+      }
+      const int before = roundOf(it->second, depth + 1);
+      if (before < 0) {
+        if (error.empty()) error = jobs[i].output.string() + " and " + read.string() + " draw each other";
+        return -1;
+      }
+      r = std::max(r, before + 1);
+    }
+    return round[i] = r;
+  };
+  for (std::size_t i = 0; i < jobs.size(); ++i) {
+    const int r = roundOf(i, 0);
+    if (r < 0) return false;
+    if (rounds.size() <= static_cast<std::size_t>(r)) rounds.resize(static_cast<std::size_t>(r) + 1);
+    rounds[static_cast<std::size_t>(r)].push_back(i);
   }
   return true;
 }
@@ -108,37 +163,40 @@ int main(int argc, char** argv) {
   std::string error;
   bool ok = AddDimand(src / "faces" / "dimand.txt", out, jobs, error);
   for (const char* theme : {"fruit.txt", "oracle.txt", "plant.txt"})
-    ok = ok && AddRecipes(src / "faces" / theme, out, jobs, error);
-  if (ok && fs::is_directory(src / "ui"))
-    for (const auto& entry : fs::directory_iterator(src / "ui"))
-      if (entry.path().extension() == ".txt") ok = ok && AddRecipes(entry.path(), out, jobs, error);
-  if (!ok) {
+    ok = ok && AddFaces(src / "faces" / theme, out, jobs, error);
+  ok = ok && AddUi(src / "ui", out, jobs, error);
+  if (ok && !only.empty())
+    std::erase_if(jobs, [&](const Job& j) { return j.output.string().find(only) == std::string::npos; });
+  std::vector<std::vector<std::size_t>> rounds;
+  if (!ok || !Rounds(jobs, rounds, error)) {
     std::fprintf(stderr, "tessera_baker: %s\n", error.c_str());
     return 1;
   }
-  if (!only.empty()) std::erase_if(jobs, [&](const Job& j) { return j.output.string().find(only) == std::string::npos; });
 
-  std::atomic<std::size_t> next{0};
   std::mutex errorsMutex;
   std::vector<std::string> errors;
-  auto worker = [&] {
-    Fonts fonts;
-    for (std::size_t i; (i = next++) < jobs.size();) {
-      const Job& job = jobs[i];
-      Image image(job.width, job.height);
-      std::string err;
-      std::error_code ec;
-      fs::create_directories(job.output.parent_path(), ec);
-      if (!job.draw(image, fonts, err) || !SavePng(image, job.output.string(), err)) {
-        const std::lock_guard lock(errorsMutex);
-        errors.push_back(job.output.string() + ": " + err);
-      }
-    }
-  };
-  std::vector<std::thread> threads;
   const unsigned count = std::max(1u, std::min(16u, std::thread::hardware_concurrency()));
-  for (unsigned t = 0; t < count; ++t) threads.emplace_back(worker);
-  for (auto& t : threads) t.join();
+  for (const auto& batch : rounds) {
+    std::atomic<std::size_t> next{0};
+    auto worker = [&] {
+      Fonts fonts;
+      for (std::size_t k; (k = next++) < batch.size();) {
+        const Job& job = jobs[batch[k]];
+        Image image(job.width, job.height);
+        std::string err;
+        std::error_code ec;
+        fs::create_directories(job.output.parent_path(), ec);
+        if (!job.draw(image, fonts, err) || !SavePng(image, job.output.string(), err)) {
+          const std::lock_guard lock(errorsMutex);
+          errors.push_back(job.output.string() + ": " + err);
+        }
+      }
+    };
+    std::vector<std::thread> threads;
+    for (unsigned t = 0; t < count; ++t) threads.emplace_back(worker);
+    for (auto& t : threads) t.join();
+    if (!errors.empty()) break;  // later rounds would read what failed
+  }
   for (const auto& e : errors) std::fprintf(stderr, "tessera_baker: %s\n", e.c_str());
   if (!errors.empty()) return 1;
   std::printf("tessera_baker: %zu pictures in %s\n", jobs.size(), out.string().c_str());

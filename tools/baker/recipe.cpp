@@ -25,24 +25,155 @@ std::string Trim(const std::string& s) {
   return s.substr(a, b - a + 1);
 }
 
+// A similarity transform: scale, then rotate, then move.
+struct Xf {
+  vec2 move{0.0f};
+  float rotation = 0, scale = 1;
+  vec2 Apply(vec2 p) const {
+    const float c = std::cos(glm::radians(rotation)), s = std::sin(glm::radians(rotation));
+    return move + vec2{p.x * c - p.y * s, p.x * s + p.y * c} * scale;
+  }
+  // This transform after `inner`.
+  Xf Then(const Xf& inner) const { return {Apply(inner.move), rotation + inner.rotation, scale * inner.scale}; }
+};
+
 // Drawing state of one picture.
 struct Context {
   Image* image;
   Fonts* fonts;
+  const std::filesystem::path* baked;
   float unit;
-  vec2 translate{0.0f};
-  float rotation = 0, scale = 1;
+  Xf base, local;  // base: the pushes so far; local: the last tf
   vec4 tint{1.0f};
+  struct Saved {
+    Xf base, local;
+    vec4 tint;
+  };
+  std::vector<Saved> pushes;
   std::vector<Image> layers;  // begin/end stack; drawing goes to the top one
 
   Image& target() { return layers.empty() ? *image : layers.back(); }
-  vec2 Map(vec2 p) const {
-    const float c = std::cos(glm::radians(rotation)), s = std::sin(glm::radians(rotation));
-    const vec2 r{p.x * c - p.y * s, p.x * s + p.y * c};
-    return (translate + r * scale) * unit;
-  }
-  float MapLength(float l) const { return l * scale * unit; }
+  vec2 Map(vec2 p) const { return base.Apply(local.Apply(p)) * unit; }
+  float MapLength(float l) const { return l * base.scale * local.scale * unit; }
 };
+
+// The rest of a line after its first `count` tokens.
+std::string Rest(const std::string& line, int count) {
+  std::size_t pos = 0;
+  for (int k = 0; k < count && pos != std::string::npos; ++k) {
+    pos = line.find_first_not_of(" \t", pos);
+    if (pos != std::string::npos) pos = line.find_first_of(" \t", pos);
+  }
+  return pos == std::string::npos ? "" : Trim(line.substr(pos));
+}
+
+// One line of text at pixel point `at` (see `text` in recipe.h for ALIGN).
+bool DrawText(Context& ctx, const std::string& font, float size, vec2 at, const std::string& align, float maxWidth,
+              const std::string& text, std::string& error) {
+  const char h = align.empty() ? 'l' : align[0], v = align.size() > 1 ? align[1] : 'b';
+  if (std::string("lcr").find(h) == std::string::npos || std::string("bmt").find(v) == std::string::npos ||
+      align.size() > 2)
+    return (error = "align '" + align + "' is not l, c or r, then b, m or t", false);
+  int px = std::max(1, static_cast<int>(std::lround(ctx.MapLength(size))));
+  if (maxWidth > 0) {
+    // Shrink until it fits; hinting makes widths step, so measure each try.
+    const float limit = ctx.MapLength(maxWidth);
+    for (int width = 0, tries = 0; tries < 40; ++tries) {
+      if (!ctx.fonts->Measure(font, px, text, width, error)) return false;
+      if (static_cast<float>(width) <= limit || px <= 4) break;
+      px = std::max(4, std::min(px - 1, static_cast<int>(std::floor(static_cast<float>(px) * limit / static_cast<float>(width)))));
+    }
+  }
+  Image line;
+  int ascent = 0;
+  if (!ctx.fonts->RenderLine(font, px, text, line, ascent, error)) return false;
+  float y = at.y - static_cast<float>(ascent);
+  if (v != 'b') {
+    int top = -1, bottom = -1;
+    for (int row = 0; row < line.height; ++row)
+      for (int x = 0; x < line.width; ++x)
+        if (line.at(x, row).a > 0.05f) {
+          if (top < 0) top = row;
+          bottom = row;
+          break;
+        }
+    if (top < 0) return (error = "'" + text + "' has no ink", false);
+    y = at.y - (v == 't' ? static_cast<float>(top) : static_cast<float>(top + bottom + 1) * 0.5f);
+  }
+  const float w = static_cast<float>(line.width);
+  const float x = at.x - (h == 'c' ? w * 0.5f : h == 'r' ? w : 0.0f);
+  // Whole pixels, so hinted stems stay sharp.
+  DrawImage(ctx.target(), line, {std::round(x), std::round(y)}, {w, static_cast<float>(line.height)}, ctx.tint);
+  return true;
+}
+
+// Pieces a line may break between: words, and single Chinese or Japanese
+// characters, with closing punctuation kept on the piece before it.
+struct Piece {
+  std::string text;
+  bool spaceBefore = false;
+};
+
+std::vector<Piece> Pieces(const std::string& text) {
+  static const std::string kClosing = "，。、；：！？）」』》…";
+  static const std::string kOpening = "（「『《";
+  std::vector<Piece> pieces;
+  bool space = false, prevWide = false, afterOpening = false;
+  for (std::size_t i = 0; i < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    const std::size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    const std::string ch = text.substr(i, len);
+    i += len;
+    if (ch == " ") {
+      space = true;
+      continue;
+    }
+    const bool wide = len >= 3;
+    bool start = false;
+    if (pieces.empty() || space) start = true;
+    else if (kClosing.find(ch) != std::string::npos || afterOpening) start = false;
+    else start = wide || prevWide;
+    if (start) pieces.push_back({ch, space});
+    else pieces.back().text += ch;
+    prevWide = wide;
+    afterOpening = kOpening.find(ch) != std::string::npos;
+    space = false;
+  }
+  return pieces;
+}
+
+bool DrawParagraph(Context& ctx, const std::string& font, float size, vec2 at, float width, float lead,
+                   const std::string& align, const std::string& text, std::string& error) {
+  if (align != "l" && align != "c" && align != "r") return (error = "align '" + align + "' is not l, c or r", false);
+  const int px = std::max(1, static_cast<int>(std::lround(ctx.MapLength(size))));
+  const float limit = ctx.MapLength(width);
+  std::vector<std::string> lines;
+  std::size_t from = 0;
+  while (from <= text.size()) {
+    std::size_t to = text.find("\\n", from);
+    if (to == std::string::npos) to = text.size();
+    std::string current;
+    for (const Piece& piece : Pieces(text.substr(from, to - from))) {
+      const std::string joined = current.empty() ? piece.text : current + (piece.spaceBefore ? " " : "") + piece.text;
+      int w = 0;
+      if (!ctx.fonts->Measure(font, px, joined, w, error)) return false;
+      if (static_cast<float>(w) > limit && !current.empty()) {
+        lines.push_back(current);
+        current = piece.text;
+      } else {
+        current = joined;
+      }
+    }
+    lines.push_back(current);
+    from = to + 2;
+  }
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    if (lines[k].empty()) continue;
+    const vec2 baseline = at + vec2(0, lead * static_cast<float>(k));
+    if (!DrawText(ctx, font, size, ctx.Map(baseline), align, width, lines[k], error)) return false;
+  }
+  return true;
+}
 
 struct Reader {
   const std::vector<std::string>& t;
@@ -173,13 +304,7 @@ bool Command(Context& ctx, const std::string& line, std::string& error) {
     float size, cx, cy;
     r.i = 2;  // after the font name
     if ((ok = r.Float(size) && r.Float(cx) && r.Float(cy))) {
-      // The text is the rest of the line after the fifth token.
-      std::size_t pos = 0;
-      for (int k = 0; k < 5; ++k) {
-        pos = line.find_first_not_of(" \t", pos);
-        pos = line.find_first_of(" \t", pos);
-      }
-      const std::string text = pos == std::string::npos ? "" : Trim(line.substr(pos));
+      const std::string text = Rest(line, 5);
       Image glyph;
       if (text.empty()) ok = r.Fail("glyph without text");
       else if (!ctx.fonts->Render(t[1], text, glyph, r.error)) ok = false;
@@ -192,11 +317,49 @@ bool Command(Context& ctx, const std::string& line, std::string& error) {
     }
   } else if (op == "tint") {
     ok = r.Color(ctx.tint);
+  } else if (op == "text") {
+    float size, x, y, maxWidth;
+    r.i = 2;
+    if ((ok = r.Float(size) && r.Float(x) && r.Float(y))) {
+      const std::string align = r.i < t.size() ? t[r.i++] : "";
+      const std::string text = Rest(line, 7);
+      ok = r.Float(maxWidth) && (text.empty() ? r.Fail("text without text") : true) &&
+           (DrawText(ctx, t[1], size, ctx.Map({x, y}), align, maxWidth, text, r.error) || r.Fail(""));
+    }
+  } else if (op == "para") {
+    float size, x, y, width, lead;
+    r.i = 2;
+    if ((ok = r.Float(size) && r.Float(x) && r.Float(y) && r.Float(width) && r.Float(lead))) {
+      const std::string align = r.i < t.size() ? t[r.i] : "";
+      const std::string text = Rest(line, 8);
+      ok = text.empty() ? r.Fail("para without text")
+                        : (DrawParagraph(ctx, t[1], size, {x, y}, width, lead, align, text, r.error) || r.Fail(""));
+    }
+  } else if (op == "picture") {
+    float x, y, w, h, opacity = 1;
+    r.i = 2;
+    Image picture;
+    if (t.size() < 2) ok = r.Fail("picture FILE X Y W H [OPACITY]");
+    else if ((ok = r.Float(x) && r.Float(y) && r.Float(w) && r.Float(h) && (r.i >= t.size() || r.Float(opacity))) &&
+             (ok = LoadPng((*ctx.baked / t[1]).string(), picture, r.error)))
+      DrawImage(ctx.target(), picture, ctx.Map({x, y}), {ctx.MapLength(w), ctx.MapLength(h)}, ctx.tint, opacity);
   } else if (op == "tf") {
-    ctx.translate = vec2(0.0f);
-    ctx.rotation = 0;
-    ctx.scale = 1;
-    if (t.size() > 1) ok = r.Float(ctx.translate.x) && r.Float(ctx.translate.y) && r.Float(ctx.rotation) && r.Float(ctx.scale);
+    ctx.local = Xf{};
+    if (t.size() > 1) ok = r.Float(ctx.local.move.x) && r.Float(ctx.local.move.y) && r.Float(ctx.local.rotation) && r.Float(ctx.local.scale);
+  } else if (op == "push") {
+    Xf inner;
+    if ((ok = r.Float(inner.move.x) && r.Float(inner.move.y) && r.Float(inner.rotation) && r.Float(inner.scale))) {
+      ctx.pushes.push_back({ctx.base, ctx.local, ctx.tint});
+      ctx.base = ctx.base.Then(ctx.local).Then(inner);
+      ctx.local = Xf{};
+      ctx.tint = vec4(1.0f);  // a shape looks the same wherever it is used
+    }
+  } else if (op == "pop") {
+    if (ctx.pushes.empty()) return (error = "pop without push", false);
+    ctx.base = ctx.pushes.back().base;
+    ctx.local = ctx.pushes.back().local;
+    ctx.tint = ctx.pushes.back().tint;
+    ctx.pushes.pop_back();
   } else if (op == "begin") {
     ctx.layers.emplace_back(ctx.image->width, ctx.image->height);
   } else if (op == "end") {
@@ -221,6 +384,36 @@ bool Command(Context& ctx, const std::string& line, std::string& error) {
         Blur(glow, ctx.MapLength(blur));
         Composite(ctx.target(), glow, alpha);
       }
+    } else if (mode == "fade") {
+      float alpha;
+      if ((ok = r.Float(alpha))) {
+        Composite(ctx.target(), layer, alpha);
+        return true;
+      }
+    } else if (mode == "blur") {
+      float blur, alpha;
+      if ((ok = r.Float(blur) && r.Float(alpha))) {
+        Blur(layer, ctx.MapLength(blur));
+        Composite(ctx.target(), layer, alpha);
+        return true;
+      }
+    } else if (mode == "clip") {
+      // Keeps only what lies inside the rounded rectangle.
+      float x, y, w, h, rad;
+      if ((ok = r.Float(x) && r.Float(y) && r.Float(w) && r.Float(h) && r.Float(rad))) {
+        Image mask(layer.width, layer.height);
+        FillContours(mask, {mapped(RoundRect({x, y}, {w, h}, rad))}, Paint::Color(vec4(1.0f)));
+        for (std::size_t k = 0; k < layer.pixels.size(); ++k) layer.pixels[k].a *= mask.pixels[k].a;
+      }
+    } else if (mode == "paint") {
+      // Repaints the layer's ink (a gradient over text, say), keeping its coverage.
+      if ((ok = r.PaintSpec(ctx, paint)))
+        for (int y = 0; y < layer.height; ++y)
+          for (int x = 0; x < layer.width; ++x) {
+            vec4& p = layer.at(x, y);
+            const vec4 c = paint.At({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f});
+            p = vec4(glm::vec3(c), p.a * c.a);
+          }
     } else if (!mode.empty()) {
       ok = r.Fail("unknown end mode '" + mode + "'");
     }
@@ -228,66 +421,16 @@ bool Command(Context& ctx, const std::string& line, std::string& error) {
   } else {
     ok = r.Fail("unknown command '" + op + "'");
   }
-  if (ok && r.i < t.size() && op != "glyph") ok = r.Fail("unexpected '" + t[r.i] + "'");
+  if (ok && r.i < t.size() && op != "glyph" && op != "text" && op != "para") ok = r.Fail("unexpected '" + t[r.i] + "'");
   if (!ok) error = r.error;
   return ok;
 }
 
 }  // namespace
 
-bool ParseRecipeFile(const std::filesystem::path& path, RecipeFile& file, std::string& error) {
-  std::ifstream in(path);
-  if (!in) {
-    error = "cannot read " + path.string();
-    return false;
-  }
-  enum { Header, Background, InPicture } section = Header;
-  int lineNo = 0;
-  for (std::string raw; std::getline(in, raw);) {
-    ++lineNo;
-    // '#' at the start of a line or after a space ("x # note") starts a comment;
-    // colours (#rrggbb) never have a space after the '#'.
-    std::string line = raw;
-    if (const auto c = line.find(" # "); c != std::string::npos) line = line.substr(0, c);
-    line = Trim(line);
-    if (line.empty() || (line[0] == '#' && (line.size() == 1 || line[1] == ' ' || line[1] == '#'))) continue;
-    const std::vector<std::string> t = Tokens(line);
-    const auto where = [&] { return path.string() + ":" + std::to_string(lineNo) + ": "; };
-    if (t[0] == "face" || t[0] == "sprite") {
-      Picture p;
-      p.firstLine = lineNo;
-      if (t.size() < 2) return (error = where() + "missing name", false);
-      p.name = t[1];
-      if (t[0] == "sprite") {
-        if (t.size() != 4) return (error = where() + "sprite FILE W H", false);
-        p.width = std::atoi(t[2].c_str());
-        p.height = std::atoi(t[3].c_str());
-        if (p.width <= 0 || p.height <= 0 || p.width > 4096 || p.height > 4096) return (error = where() + "bad size", false);
-      } else {
-        p.lines = file.background;
-        p.width = p.height = 256;
-        for (const auto& h : file.header)
-          if (h.size() == 2 && h[0] == "size") p.width = p.height = std::atoi(h[1].c_str());
-      }
-      file.pictures.push_back(std::move(p));
-      section = InPicture;
-    } else if (t[0] == "background" && section == Header) {
-      section = Background;
-    } else if (section == Background) {
-      file.background.push_back(line);
-    } else if (section == InPicture) {
-      file.pictures.back().lines.push_back(line);
-    } else if (t[0] == "theme" && t.size() == 2) {
-      file.theme = t[1];
-    } else {
-      file.header.push_back(t);
-    }
-  }
-  return true;
-}
-
-bool RunRecipe(Image& image, const std::vector<std::string>& lines, Fonts& fonts, std::string& error) {
-  Context ctx{&image, &fonts, static_cast<float>(std::min(image.width, image.height)) / 100.0f, vec2(0.0f), 0, 1, vec4(1.0f), {}};
+bool RunRecipe(Image& image, const std::vector<std::string>& lines, Fonts& fonts, const std::filesystem::path& baked,
+               std::string& error) {
+  Context ctx{&image, &fonts, &baked, static_cast<float>(std::min(image.width, image.height)) / 100.0f, {}, {}, vec4(1.0f), {}, {}};
   for (const std::string& line : lines) {
     std::string what;
     if (!Command(ctx, line, what)) {
@@ -297,6 +440,10 @@ bool RunRecipe(Image& image, const std::vector<std::string>& lines, Fonts& fonts
   }
   if (!ctx.layers.empty()) {
     error = "begin without end";
+    return false;
+  }
+  if (!ctx.pushes.empty()) {
+    error = "push without pop";
     return false;
   }
   return true;

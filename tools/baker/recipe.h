@@ -1,20 +1,32 @@
 #pragma once
-// Recipes: line-based drawing programs for faces and UI pieces.
-//
-//   sprite FILE W H            starts a picture of W x H pixels (UI files)
-//   face NAME                  starts a face picture (theme files), replaying `background`
-//   background ... face        lines between them are drawn under every face
-// Drawing commands, coordinates in units of min(W, H) / 100, y down:
+// Drawing a recipe's lines (after ExpandMacros, see recipe_file.h).
+// Coordinates are in units of min(W, H) / 100, y down.
 //   fill PAINT | rrect X Y W H R PAINT | ellipse CX CY RX RY PAINT | circle CX CY R PAINT
 //   poly X Y X Y X Y ... PAINT | star CX CY N ROUT RIN ROT PAINT | line W X Y X Y ... PAINT
 //   ring CX CY RX RY W PAINT | frame X Y W H R WIDTH PAINT | arc CX CY R DEG0 DEG1 WIDTH PAINT |
-//   dots CX CY RX RY N R SEED PAINT | glyph FONT SIZE CX CY TEXT
-//   tint COLOR | tf [TX TY ROT SCALE] | begin | end shadow DX DY BLUR ALPHA | end glow BLUR ALPHA
+//   dots CX CY RX RY N R SEED PAINT
+//   glyph FONT SIZE CX CY TEXT          text or emoji scaled so its ink's longer side is SIZE
+//   text FONT SIZE X Y ALIGN MAXW TEXT  one line of type SIZE units high (the em); ALIGN is
+//                                       l, c or r, then b (Y is the baseline, the default),
+//                                       m (Y is the middle of the ink) or t (the ink's top);
+//                                       wider than MAXW (0: no limit) it is set smaller
+//   para FONT SIZE X Y W LEAD ALIGN TEXT  text wrapped to width W, LEAD units from one
+//                                       baseline to the next, X at the left (l), middle (c) or
+//                                       right (r) of the column; "\n" breaks a line
+//   picture FILE X Y W H [OPACITY]      a picture baked before this one (path in the asset folder)
+//   tint COLOR | tf [TX TY ROT SCALE] | push TX TY ROT SCALE | pop
+//   begin | end shadow DX DY BLUR ALPHA | end glow BLUR ALPHA | end clip X Y W H R | end paint PAINT
+//   | end fade ALPHA | end blur BLUR ALPHA
+//   (clip keeps what lies inside the rounded rectangle; paint recolours the layer's ink;
+//   fade and blur draw the layer see-through, blur out of focus too)
+// Text, glyphs and pictures are moved and scaled by the transform but not turned.
+// tf sets the transform inside the current push; push nests one and starts untinted (pop
+// undoes both).
 // PAINT: #rrggbb[aa] | lin X0 Y0 X1 Y1 #c0 #c1 | rad CX CY R #c0 #c1
-// FONT: emoji, cjkserif, cjksans, sans, sansbold.
+// FONT: emoji, cjkserif, cjksans (Japanese forms, for the oracle faces), zhsans, zhsansbold,
+// zhserifbold (simplified Chinese), sans, sansbold, serifbold.
 
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -24,23 +36,8 @@ namespace baker {
 
 class Fonts;
 
-struct Picture {
-  std::string name;  // output file (sprites) or face name
-  int width = 256, height = 256;
-  std::vector<std::string> lines;
-  int firstLine = 0;
-};
-
-struct RecipeFile {
-  std::string theme;  // "theme NAME" line; empty for UI files
-  std::vector<std::string> background;
-  std::vector<Picture> pictures;
-  std::vector<std::vector<std::string>> header;  // other lines before the first picture, as tokens
-};
-
-bool ParseRecipeFile(const std::filesystem::path& path, RecipeFile& file, std::string& error);
-
-// Draws the lines onto the image; an error names the line.
-bool RunRecipe(Image& image, const std::vector<std::string>& lines, Fonts& fonts, std::string& error);
+// Draws the lines onto the image; `picture` reads from the folder `baked`. An error names the line.
+bool RunRecipe(Image& image, const std::vector<std::string>& lines, Fonts& fonts, const std::filesystem::path& baked,
+               std::string& error);
 
 }  // namespace baker
