@@ -38,25 +38,37 @@ constexpr ThemeButton kThemeButtons[] = {
     {"PbStyleStm", "MenuSprite/style_stm"},
 };
 
-void BuildMainButtons(Layout& ui, core::GameObject& canvas, core::GameObject& screen, bool tall) {
-  const vec2 size{560, 170};
-  const float top = tall ? 80.0f : 150.0f;  // the first button's centre above the middle
-  const float step = tall ? 210.0f : 190.0f;
+// Distances from the top of the canvas, in reference units, below the
+// banner's strip; wide screens (1080 high) and tall ones (1920 high).
+struct MenuLayout {
+  float titleTop;
+  vec2 titleSize;
+  float firstButton;  // centre of the first main button
+  float buttonStep;
+  vec2 buttonSize;
+  float styleBottom;  // the theme panel's distance from the bottom
+  float styleSide;
+};
+constexpr MenuLayout kWide{130, {750, 200}, 420, 170, {500, 152}, 40, 180};
+constexpr MenuLayout kTall{260, {1000, 267}, 760, 210, {620, 188}, 220, 220};
+
+void BuildMainButtons(Layout& ui, core::GameObject& canvas, core::GameObject& screen, const MenuLayout& at) {
   for (int i = 0; i < 3; ++i) {
     const MainButton& b = kMainButtons[i];
     const std::string pressed = std::string(b.sprite) + "1";
-    ui.Button(b.name, canvas, {kCentre, kCentre, kCentre, {0, top - step * static_cast<float>(i)}, size}, b.sprite,
-              pressed.c_str(), screen, b.method);
+    const float y = at.firstButton + at.buttonStep * static_cast<float>(i);
+    ui.Button(b.name, canvas, {kTopCentre, kTopCentre, kCentre, {0, -y}, at.buttonSize}, b.sprite, pressed.c_str(), screen,
+              b.method);
   }
 }
 
 // Each theme has its button and, in the same place, the chosen look; both
 // choose the theme, so pressing the chosen one still counts as a choice.
-void BuildStylePanel(Layout& ui, core::GameObject& canvas, core::GameObject& screen, bool tall) {
-  const float side = 220, gap = 36;
+void BuildStylePanel(Layout& ui, core::GameObject& canvas, core::GameObject& screen, const MenuLayout& at) {
+  const float side = at.styleSide, gap = side / 6;
   const float width = 4 * side + 3 * gap;
   core::GameObject& panel =
-      ui.Widget("StylePanel", canvas, {kBottomCentre, kBottomCentre, kBottomCentre, {0, tall ? 220.0f : 60.0f}, {width, side}});
+      ui.Widget("StylePanel", canvas, {kBottomCentre, kBottomCentre, kBottomCentre, {0, at.styleBottom}, {width, side}});
   for (int i = 0; i < 4; ++i) {
     const ThemeButton& t = kThemeButtons[i];
     const Place place{kLeftCentre, kLeftCentre, kLeftCentre, {static_cast<float>(i) * (side + gap), 0}, {side, side}};
@@ -78,12 +90,16 @@ void BuildMenuScene(core::Engine& engine) {
   core::GameObject& screen = engine.CreateObject("MenuScript");
   screen.AddComponent<tessera::MenuScript>();
 
+  const MenuLayout& at = tall ? kTall : kWide;
+
   core::GameObject& canvas = ui.Panel("MenuPanel");
-  ui.ImageWidget("Background", canvas, kFill, "MenuSprite/background", kBackdropColour);
-  ui.ImageWidget("Title", canvas, {kTopCentre, kTopCentre, kTopCentre, {0, tall ? -260.0f : -140.0f}, tall ? vec2{1000, 267} : vec2{900, 240}},
+  // A square backdrop that covers either shape without stretching.
+  ui.ImageWidget("Background", canvas, {kCentre, kCentre, kCentre, {0, 0}, {1920, 1920}}, "MenuSprite/background",
+                 kBackdropColour);
+  ui.ImageWidget("Title", canvas, {kTopCentre, kTopCentre, kTopCentre, {0, -at.titleTop}, at.titleSize},
                  "MenuSprite/logo", kButtonColour);
-  BuildMainButtons(ui, canvas, screen, tall);
-  BuildStylePanel(ui, canvas, screen, tall);
+  BuildMainButtons(ui, canvas, screen, at);
+  BuildStylePanel(ui, canvas, screen, at);
 
   // Last, so it draws over the buttons and takes the presses that land on it.
   const float help = tall ? 1000.0f : 940.0f;
