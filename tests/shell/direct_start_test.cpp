@@ -4,64 +4,25 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <regex>
-#include <sstream>
 #include <string>
+
+#include "tests/shell/binary_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int status = -1;
-  std::string output;  // standard output and error
-};
-
-Outcome Tessera(const std::string& arguments) {
-  const std::string command = std::string(TESSERA_BINARY) + " " + arguments + " 2>&1";
-  Outcome run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[4096];
-  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
-  const int raw = pclose(pipe);
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return run;
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// One value of the store file, read with SQLite itself.
-std::optional<double> Stored(const fs::path& file, const char* table, const char* key) {
-  sqlite3* db = nullptr;
-  std::optional<double> value;
-  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    const std::string sql = std::string("SELECT value FROM ") + table + " WHERE key = ?1";
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK) {
-      sqlite3_bind_text(statement, 1, key, -1, SQLITE_STATIC);
-      if (sqlite3_step(statement) == SQLITE_ROW) value = sqlite3_column_double(statement, 0);
-    }
-    sqlite3_finalize(statement);
-  }
-  sqlite3_close(db);
-  return value;
-}
-std::optional<double> Int(const fs::path& file, const char* key) { return Stored(file, "int_prefs", key); }
-std::optional<double> Float(const fs::path& file, const char* key) { return Stored(file, "float_prefs", key); }
+using binary_run::Outcome;
+using binary_run::ReadFile;
+using binary_run::Tessera;
+std::optional<double> Int(const fs::path& file, const char* key) { return binary_run::StoredInt(file, key); }
+std::optional<double> Float(const fs::path& file, const char* key) { return binary_run::StoredFloat(file, key); }
 
 // The finishing time the game logged for its record.
 std::optional<float> LoggedTime(const std::string& log, const std::string& prefix) {
