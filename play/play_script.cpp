@@ -11,6 +11,7 @@
 #include "progress/selection_statics.h"
 #include "progress/records.h"
 #include "progress/scene_names.h"
+#include "progress/time_text.h"
 #include "platform/core/camera.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -64,14 +65,7 @@ std::string CounterText(int count) { return count >= 1 ? std::to_string(count) :
 
 }  // namespace
 
-std::string PlayScript::FormatRunTime(float seconds) {
-  long milliseconds = std::lround(static_cast<double>(seconds) * 1000.0);
-  if (milliseconds < 0) milliseconds = 0;
-  const long whole = milliseconds / 1000;
-  char text[32];
-  std::snprintf(text, sizeof text, "%02ld:%02ld", whole / 60, whole % 60);
-  return text;
-}
+std::string PlayScript::FormatRunTime(float seconds) { return FormatMinutesSeconds(seconds); }
 
 // ------------------------------------------------------------ start-up
 

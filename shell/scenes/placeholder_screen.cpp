@@ -35,6 +35,5 @@ void BuildPlaceholderScreen(core::Engine& engine, const char* title, const char*
 }
 
 void BuildClassicSelectScene(core::Engine& engine) { BuildPlaceholderScreen(engine, "CLASSIC", "PbExit"); }
-void BuildChallengeLadderScene(core::Engine& engine) { BuildPlaceholderScreen(engine, "CHALLENGE", "PbHome"); }
 
 }  // namespace shell

@@ -9,16 +9,27 @@ bool IsTallScreen(vec2 screen) { return screen.y > 0 && screen.x / screen.y < 1.
 
 bool Layout::tall() const { return IsTallScreen(engine_.screenSize()); }
 
+namespace {
+constexpr float kReferenceSide = 1080;
+}
+
 core::GameObject& Layout::Panel(const char* name, int sortOrder) {
   core::GameObject& panel = engine_.CreateObject(name);
   core::GameObject& object = engine_.CreateObject("Canvas", &panel);
   auto& canvas = object.AddComponent<core::Canvas>();
   // The reference follows the screen's shape so widgets keep their size on phones and desktops.
   const bool isTall = tall();
-  canvas.referenceResolution = isTall ? vec2{1080, 1920} : vec2{1920, 1080};
+  canvas.referenceResolution = isTall ? vec2{kReferenceSide, 1920} : vec2{1920, kReferenceSide};
   canvas.matchWidthOrHeight = isTall ? 0.0f : 1.0f;
   canvas.sortOrder = sortOrder;
   return object;
+}
+
+vec2 Layout::CanvasSize() const {
+  const vec2 screen = engine_.screenSize();
+  if (screen.x <= 0 || screen.y <= 0) return {1920, kReferenceSide};
+  if (tall()) return {kReferenceSide, kReferenceSide * screen.y / screen.x};
+  return {kReferenceSide * screen.x / screen.y, kReferenceSide};
 }
 
 core::GameObject& Layout::Widget(const std::string& name, core::GameObject& parent, const Place& place) {

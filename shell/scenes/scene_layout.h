@@ -49,6 +49,9 @@ class Layout {
 
   // A root object with a canvas child named "Canvas" ("MenuPanel/Canvas").
   core::GameObject& Panel(const char* name, int sortOrder = 0);
+  // The size of a panel's canvas in reference units: 1080 high on wide
+  // screens, 1080 wide on tall ones, the other side following the screen.
+  vec2 CanvasSize() const;
   core::GameObject& Widget(const std::string& name, core::GameObject& parent, const Place& place);
   core::UiText& Label(const std::string& name, core::GameObject& parent, const Place& place, float fontSize,
                       core::TextAlign align = core::TextAlign::Center);

@@ -37,10 +37,12 @@ TEST_F(SceneFlow, MenuAndLevelChoiceScreensLeadWhereTheyShould) {
 waitfor MenuScript 2s
 VERB MenuPanel/Canvas/PbRandom
 waitfor MenuPanel/Canvas/PbExit 2s
+wait 0.6s
 VERB MenuPanel/Canvas/PbExit
 waitfor MenuScript 2s
 VERB MenuPanel/Canvas/PbChallenge
 waitfor MenuPanel/Canvas/PbHome 2s
+wait 0.6s
 VERB MenuPanel/Canvas/PbHome
 waitfor MenuScript 2s
 VERB MenuPanel/Canvas/PbRandom
@@ -49,6 +51,7 @@ key Escape
 waitfor MenuScript 2s
 VERB MenuPanel/Canvas/PbChallenge
 waitfor MenuPanel/Canvas/PbHome 2s
+wait 0.6s
 key Escape
 waitfor MenuScript 2s
 wait 2
@@ -73,6 +76,7 @@ waitfor FinalPanel/Canvas/PbHome 90s
 wait 0.4s
 VERB FinalPanel/Canvas/PbHome
 waitfor MenuPanel/Canvas/PbEXIT 2s
+wait 0.6s
 VERB MenuPanel/Canvas/PbEXIT
 waitfor MenuScript 2s
 wait 2
