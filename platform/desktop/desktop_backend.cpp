@@ -8,7 +8,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -32,6 +36,27 @@ std::string ExecutableAssets() {
   const auto installed = exe.parent_path().parent_path() / "share" / "tessera";
   if (std::filesystem::is_directory(installed, ec)) return installed.string();
   return beside.string();
+}
+
+// Milliseconds since this process started (the kernel's start stamp), or -1.
+long MillisecondsSinceStart() {
+  std::ifstream file("/proc/self/stat");
+  std::string stat;
+  if (!std::getline(file, stat)) return -1;
+  // Fields after the command name, which may hold spaces: state is field 3, start time field 22.
+  const std::size_t close = stat.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::istringstream fields(stat.substr(close + 1));
+  std::string field;
+  for (int n = 3; n < 22 && fields >> field;) ++n;
+  unsigned long long startTicks = 0;
+  if (!(fields >> startTicks)) return -1;
+  timespec now{};
+  const long ticksPerSecond = sysconf(_SC_CLK_TCK);
+  if (ticksPerSecond <= 0 || clock_gettime(CLOCK_BOOTTIME, &now) != 0) return -1;
+  const double started = static_cast<double>(startTicks) / static_cast<double>(ticksPerSecond);
+  const double elapsed = static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9 - started;
+  return static_cast<long>(elapsed * 1000.0);
 }
 
 }  // namespace
@@ -249,6 +274,8 @@ void DesktopBackend::Render(const core::Engine& engine) {
   forceRedraw_ = false;
   renderer_->Draw(drawable_);
   SDL_GL_SwapWindow(window_);
+  if (framesDrawn_ == 1 && std::getenv("TESSERA_RENDER_STATS"))
+    SDL_Log("desktop: first frame shown %ld ms after the process started", MillisecondsSinceStart());
 }
 
 bool DesktopBackend::Screenshot(const std::string& path, std::string& error) {
