@@ -17,7 +17,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/desktop/renderer.h"
-#include "platform/desktop/sub_buffer_present.h"
+#include "platform/desktop/glx_window.h"
 
 namespace desktop {
 
@@ -112,10 +112,10 @@ bool DesktopBackend::Init(const DesktopOptions& options, std::string& error) {
   SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
   assetRoot_ = options.assetRoot;
   redrawEveryFrame_ = options.redrawEveryFrame;
+  glxWindow_ = GlxWindow::ForCurrentContext(!redrawEveryFrame_ && !std::getenv("TESSERA_NO_PARTIAL_PRESENT"));
   UpdateSize();
   renderer_ = std::make_unique<Renderer>();
   renderer_->SetDrawSceneEveryFrame(redrawEveryFrame_);
-  if (!redrawEveryFrame_ && !std::getenv("TESSERA_NO_PARTIAL_PRESENT")) subBufferPresent_ = SubBufferPresent::ForCurrentContext();
   return true;
 }
 
@@ -136,12 +136,23 @@ int DesktopBackend::drawCalls() const { return renderer_ ? renderer_->drawCalls(
 core::vec2 DesktopBackend::ScreenSize() const { return drawable_; }
 
 void DesktopBackend::UpdateSize() {
+  forceRedraw_ = true;
+  if (TakeRealSize()) return;
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(window_, &w, &h);
   drawable_ = {static_cast<float>(w), static_cast<float>(h)};
   SDL_GetWindowSize(window_, &w, &h);
   windowSize_ = {static_cast<float>(w), static_cast<float>(h)};
-  forceRedraw_ = true;
+}
+
+bool DesktopBackend::TakeRealSize() {
+  glm::ivec2 real;
+  if (!glxWindow_ || !glxWindow_->RealSize(real)) return false;
+  const core::vec2 size(real);
+  if (size != drawable_) forceRedraw_ = true;
+  // SDL2 on X11 does not scale: window points are drawable pixels.
+  drawable_ = windowSize_ = size;
+  return true;
 }
 
 core::vec2 DesktopBackend::ToPixels(int windowX, int windowY) const {
@@ -262,13 +273,19 @@ void DesktopBackend::Render(const core::Engine& engine) {
     ++framesSkipped_;
     return;
   }
+  // SDL's size may be one the window was asked to take and has not (a window
+  // manager resizes later; without one, a fullscreen switch never happens and
+  // SDL still reports the screen's size). Draw at the size the drawable has.
+  const core::vec2 gathered = drawable_;
+  if (TakeRealSize() && drawable_ != gathered) renderer_->Gather(engine, drawable_);
   ++framesDrawn_;
-  if (subBufferPresent_ && !forceRedraw_) {
+  if (glxWindow_ && glxWindow_->canPresentPart() && !forceRedraw_) {
     if (const auto rect = renderer_->UiDamage(drawable_)) {
       renderer_->DrawRegion(drawable_, *rect);
-      subBufferPresent_->Present(rect->x, rect->y, rect->z, rect->w);
-      ++framesPartial_;
-      return;
+      if (glxWindow_->PresentPart(*rect, glm::ivec2(drawable_))) {
+        ++framesPartial_;
+        return;
+      }
     }
   }
   forceRedraw_ = false;
