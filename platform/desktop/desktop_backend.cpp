@@ -8,12 +8,16 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/desktop/renderer.h"
-#include "platform/desktop/sub_buffer_present.h"
+#include "platform/desktop/glx_window.h"
 
 namespace desktop {
 
@@ -32,6 +36,27 @@ std::string ExecutableAssets() {
   const auto installed = exe.parent_path().parent_path() / "share" / "tessera";
   if (std::filesystem::is_directory(installed, ec)) return installed.string();
   return beside.string();
+}
+
+// Milliseconds since this process started (the kernel's start stamp), or -1.
+long MillisecondsSinceStart() {
+  std::ifstream file("/proc/self/stat");
+  std::string stat;
+  if (!std::getline(file, stat)) return -1;
+  // Fields after the command name, which may hold spaces: state is field 3, start time field 22.
+  const std::size_t close = stat.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::istringstream fields(stat.substr(close + 1));
+  std::string field;
+  for (int n = 3; n < 22 && fields >> field;) ++n;
+  unsigned long long startTicks = 0;
+  if (!(fields >> startTicks)) return -1;
+  timespec now{};
+  const long ticksPerSecond = sysconf(_SC_CLK_TCK);
+  if (ticksPerSecond <= 0 || clock_gettime(CLOCK_BOOTTIME, &now) != 0) return -1;
+  const double started = static_cast<double>(startTicks) / static_cast<double>(ticksPerSecond);
+  const double elapsed = static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9 - started;
+  return static_cast<long>(elapsed * 1000.0);
 }
 
 }  // namespace
@@ -87,10 +112,10 @@ bool DesktopBackend::Init(const DesktopOptions& options, std::string& error) {
   SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
   assetRoot_ = options.assetRoot;
   redrawEveryFrame_ = options.redrawEveryFrame;
+  glxWindow_ = GlxWindow::ForCurrentContext(!redrawEveryFrame_ && !std::getenv("TESSERA_NO_PARTIAL_PRESENT"));
   UpdateSize();
   renderer_ = std::make_unique<Renderer>();
   renderer_->SetDrawSceneEveryFrame(redrawEveryFrame_);
-  if (!redrawEveryFrame_ && !std::getenv("TESSERA_NO_PARTIAL_PRESENT")) subBufferPresent_ = SubBufferPresent::ForCurrentContext();
   return true;
 }
 
@@ -111,12 +136,23 @@ int DesktopBackend::drawCalls() const { return renderer_ ? renderer_->drawCalls(
 core::vec2 DesktopBackend::ScreenSize() const { return drawable_; }
 
 void DesktopBackend::UpdateSize() {
+  forceRedraw_ = true;
+  if (TakeRealSize()) return;
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(window_, &w, &h);
   drawable_ = {static_cast<float>(w), static_cast<float>(h)};
   SDL_GetWindowSize(window_, &w, &h);
   windowSize_ = {static_cast<float>(w), static_cast<float>(h)};
-  forceRedraw_ = true;
+}
+
+bool DesktopBackend::TakeRealSize() {
+  glm::ivec2 real;
+  if (!glxWindow_ || !glxWindow_->RealSize(real)) return false;
+  const core::vec2 size(real);
+  if (size != drawable_) forceRedraw_ = true;
+  // SDL2 on X11 does not scale: window points are drawable pixels.
+  drawable_ = windowSize_ = size;
+  return true;
 }
 
 core::vec2 DesktopBackend::ToPixels(int windowX, int windowY) const {
@@ -237,18 +273,26 @@ void DesktopBackend::Render(const core::Engine& engine) {
     ++framesSkipped_;
     return;
   }
+  // SDL's size may be one the window was asked to take and has not (a window
+  // manager resizes later; without one, a fullscreen switch never happens and
+  // SDL still reports the screen's size). Draw at the size the drawable has.
+  const core::vec2 gathered = drawable_;
+  if (TakeRealSize() && drawable_ != gathered) renderer_->Gather(engine, drawable_);
   ++framesDrawn_;
-  if (subBufferPresent_ && !forceRedraw_) {
+  if (glxWindow_ && glxWindow_->canPresentPart() && !forceRedraw_) {
     if (const auto rect = renderer_->UiDamage(drawable_)) {
       renderer_->DrawRegion(drawable_, *rect);
-      subBufferPresent_->Present(rect->x, rect->y, rect->z, rect->w);
-      ++framesPartial_;
-      return;
+      if (glxWindow_->PresentPart(*rect, glm::ivec2(drawable_))) {
+        ++framesPartial_;
+        return;
+      }
     }
   }
   forceRedraw_ = false;
   renderer_->Draw(drawable_);
   SDL_GL_SwapWindow(window_);
+  if (framesDrawn_ == 1 && std::getenv("TESSERA_RENDER_STATS"))
+    SDL_Log("desktop: first frame shown %ld ms after the process started", MillisecondsSinceStart());
 }
 
 bool DesktopBackend::Screenshot(const std::string& path, std::string& error) {

@@ -13,7 +13,7 @@ typedef void* SDL_GLContext;
 namespace desktop {
 
 class Renderer;
-class SubBufferPresent;
+class GlxWindow;
 
 struct DesktopOptions {
   int width = 1280, height = 720;
@@ -52,13 +52,15 @@ class DesktopBackend : public core::Backend {
   DesktopBackend() = default;
   bool Init(const DesktopOptions& options, std::string& error);
   void UpdateSize();
+  // Takes the X server's size of the drawable where there is one; forces a redraw when it changed.
+  bool TakeRealSize();
   core::vec2 ToPixels(int windowX, int windowY) const;
   const std::string& AssetRoot(const core::Engine& engine);
 
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
   std::unique_ptr<Renderer> renderer_;
-  std::unique_ptr<SubBufferPresent> subBufferPresent_;  // null: every drawn frame is swapped whole
+  std::unique_ptr<GlxWindow> glxWindow_;  // null off X11: SDL's sizes, every drawn frame swapped whole
   std::string assetRoot_;
   bool rendererReady_ = false;
   core::vec2 drawable_{1280, 720};

@@ -9,14 +9,6 @@
 
 namespace desktop {
 
-namespace {
-constexpr const char* kFontFiles[3] = {
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-    "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
-};
-}
-
 std::uint32_t NextCodepoint(const std::string& s, std::size_t& i) {
   const auto c = static_cast<unsigned char>(s[i]);
   const int len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
@@ -28,24 +20,12 @@ std::uint32_t NextCodepoint(const std::string& s, std::size_t& i) {
 }
 
 TextAtlas::~TextAtlas() {
-  for (TTF_Font* f : fonts_)
-    if (f) TTF_CloseFont(f);
   if (texture_) glDeleteTextures(1, &texture_);
 }
 
 bool TextAtlas::Init(std::string& error) {
-  if (!TTF_WasInit() && TTF_Init() != 0) {
-    error = std::string("SDL_ttf start-up failed: ") + TTF_GetError();
-    return false;
-  }
-  for (int k = 0; k < 3; ++k) {
-    fonts_[k] = TTF_OpenFont(kFontFiles[k], kPixelSize);
-    if (!fonts_[k] && k < 2) {
-      error = std::string("cannot open font ") + kFontFiles[k] + ": " + TTF_GetError();
-      return false;
-    }
-  }
-  lineHeight_ = TTF_FontHeight(fonts_[1]);
+  if (!fonts_.Init(error)) return false;
+  lineHeight_ = TTF_FontHeight(fonts_.main(true));
   glGenTextures(1, &texture_);
   glBindTexture(GL_TEXTURE_2D, texture_);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kAtlasSize, kAtlasSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
@@ -63,13 +43,12 @@ const Glyph* TextAtlas::Get(std::uint32_t codepoint, bool bold) {
   const std::uint64_t key = (static_cast<std::uint64_t>(codepoint) << 1) | (bold ? 1u : 0u);
   if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second.advance > 0 ? &it->second : nullptr;
   Glyph& glyph = glyphs_[key];
-  TTF_Font* font = fonts_[bold ? 1 : 0];
-  if (!TTF_GlyphIsProvided32(font, codepoint)) font = fonts_[2];
-  if (!font || !TTF_GlyphIsProvided32(font, codepoint)) return nullptr;
+  TTF_Font* font = fonts_.For(codepoint, bold);
+  if (!font) return nullptr;
   int minx, maxx, miny, maxy, advance;
   if (TTF_GlyphMetrics32(font, codepoint, &minx, &maxx, &miny, &maxy, &advance) != 0) return nullptr;
   glyph.advance = static_cast<float>(advance);
-  glyph.yOffset = static_cast<float>(TTF_FontAscent(fonts_[1]) - TTF_FontAscent(font));
+  glyph.yOffset = static_cast<float>(TTF_FontAscent(fonts_.main(true)) - TTF_FontAscent(font));
   SDL_Surface* rendered = TTF_RenderGlyph32_Blended(font, codepoint, SDL_Color{255, 255, 255, 255});
   if (!rendered) return &glyph;  // a space: advance only
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);

@@ -1,6 +1,7 @@
 #pragma once
-// Glyphs rendered with SDL2_ttf into one GL texture on first use (shelf packing).
-// UI text is drawn from it at any size by scaling quads.
+// Glyphs rendered with SDL2_ttf into one GL texture on first use (shelf packing),
+// each from the first font of the set that has it. UI text is drawn from it at
+// any size by scaling quads.
 
 #include <cstdint>
 #include <string>
@@ -8,7 +9,7 @@
 
 #include <glm/glm.hpp>
 
-typedef struct _TTF_Font TTF_Font;
+#include "platform/desktop/font_set.h"
 
 namespace desktop {
 
@@ -36,7 +37,7 @@ class TextAtlas {
   const Glyph* Get(std::uint32_t codepoint, bool bold);
 
  private:
-  TTF_Font* fonts_[3] = {nullptr, nullptr, nullptr};  // regular, bold, CJK fallback
+  FontSet fonts_{kPixelSize};
   unsigned texture_ = 0;
   int lineHeight_ = 0;
   int penX_ = 1, penY_ = 1, shelfHeight_ = 0;

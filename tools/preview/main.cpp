@@ -1,7 +1,8 @@
 // tessera_desktop_preview: a stand-alone scene for checking the renderer and the
 // art before the game scenes exist: a stack of tiles in one theme, a marker, a
 // burst, a top bar. Options: --theme Dimand|Fruit|Oracle|Plant, --frames N,
-// --screenshot PATH, --bench (no vsync; prints "N frames, F fps").
+// --screenshot PATH, --bench (no vsync; prints "N frames, F fps"), --label TEXT
+// (the first top-bar text, e.g. Chinese to see the CJK fallback font).
 
 #include <cstdio>
 #include <cstdlib>
@@ -37,7 +38,7 @@ core::GameObject& Widget(core::Engine& e, const char* name, core::GameObject* pa
   return o;
 }
 
-void BuildPreview(core::Engine& e, const std::string& theme, int columns, int rows, int layers) {
+void BuildPreview(core::Engine& e, const std::string& theme, const std::string& firstLabel, int columns, int rows, int layers) {
   art::RegisterArt(e.resources());
   tessera::RegisterBoardResources(e.resources());
   const int themeNumber = ThemeNumber(theme);
@@ -94,7 +95,7 @@ void BuildPreview(core::Engine& e, const std::string& theme, int columns, int ro
   auto& barImage = bar.AddComponent<core::UiImage>();
   barImage.sprite = e.resources().FindSprite("UI/TopBar");
   barImage.sliced = true;
-  const char* labels[] = {"Level 1", "Tiles 64(12)", "01:23"};
+  const std::string labels[] = {firstLabel, "Tiles 64(12)", "01:23"};
   const char* icons[] = {"UI/IconLevel", "UI/IconTiles", "UI/IconTime"};
   for (int i = 0; i < 3; ++i) {
     const float x = -420.0f + 280.0f * static_cast<float>(i);
@@ -121,7 +122,7 @@ void BuildPreview(core::Engine& e, const std::string& theme, int columns, int ro
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string theme = "Fruit", screenshot;
+  std::string theme = "Fruit", screenshot, label = "Level 1";
   long frames = -1;
   bool bench = false;
   int columns = 8, rows = 8, layers = 2;
@@ -130,10 +131,11 @@ int main(int argc, char** argv) {
     if (a == "--theme" && i + 1 < argc) theme = argv[++i];
     else if (a == "--frames" && i + 1 < argc) frames = std::atol(argv[++i]);
     else if (a == "--screenshot" && i + 1 < argc) screenshot = argv[++i];
+    else if (a == "--label" && i + 1 < argc) label = argv[++i];
     else if (a == "--bench") bench = true;
     else if (a == "--big") columns = 12, rows = 9, layers = 3;  // 266 tiles
     else {
-      std::fprintf(stderr, "usage: %s [--theme NAME] [--frames N] [--screenshot PATH] [--bench] [--big]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--theme NAME] [--frames N] [--screenshot PATH] [--bench] [--big] [--label TEXT]\n", argv[0]);
       return 2;
     }
   }
@@ -148,7 +150,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   core::Engine engine(*backend);
-  engine.RegisterScene("Preview", [&](core::Engine& e) { BuildPreview(e, theme, columns, rows, layers); });
+  engine.RegisterScene("Preview", [&](core::Engine& e) { BuildPreview(e, theme, label, columns, rows, layers); });
   engine.StartFirstScene("Preview");
   core::FrameLoopOptions loop;
   loop.fixedStep = bench;
