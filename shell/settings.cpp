@@ -8,19 +8,25 @@ namespace shell {
 
 namespace {
 
-// Reads an optional string key; a key of another type is an error.
-bool ReadString(const toml::table& table, std::string_view key, std::string& out, const std::string& file,
-                std::string& error) {
+// Reads an optional key of the value's type; a key of another type is an error.
+template <class T>
+bool ReadValue(const toml::table& table, std::string_view key, T& out, const char* typeName, const std::string& file,
+               std::string& error) {
   const toml::node* node = table.get(key);
   if (!node) return true;
-  if (const auto* value = node->as_string()) {
+  if (const auto* value = node->as<T>()) {
     out = value->get();
     return true;
   }
   const auto& where = node->source().begin;
   error = file + ":" + std::to_string(where.line) + ":" + std::to_string(where.column) + ": adverts." +
-          std::string(key) + " must be a string";
+          std::string(key) + " must be " + typeName;
   return false;
+}
+
+bool ReadString(const toml::table& table, std::string_view key, std::string& out, const std::string& file,
+                std::string& error) {
+  return ReadValue(table, key, out, "a string", file, error);
 }
 
 }  // namespace
@@ -44,10 +50,19 @@ SettingsResult LoadSettings(const std::filesystem::path& path) {
       result.error = file + ": [adverts] must be a table";
       return result;
     }
+    // A misspelt key would otherwise be dropped without a word (adverts left on).
+    for (const auto& [key, node] : *table)
+      if (key != "enabled" && key != "app_id" && key != "banner_id" && key != "interstitial_id") {
+        const auto& where = node.source().begin;
+        result.error = file + ":" + std::to_string(where.line) + ":" + std::to_string(where.column) + ": adverts." +
+                       std::string(key.str()) + " is not a setting (enabled, app_id, banner_id, interstitial_id)";
+        return result;
+      }
     Settings& s = result.settings;
     if (!ReadString(*table, "app_id", s.advertAppId, file, result.error) ||
         !ReadString(*table, "banner_id", s.advertBannerId, file, result.error) ||
-        !ReadString(*table, "interstitial_id", s.advertInterstitialId, file, result.error))
+        !ReadString(*table, "interstitial_id", s.advertInterstitialId, file, result.error) ||
+        !ReadValue(*table, "enabled", s.advertsEnabled, "true or false", file, result.error))
       return result;
   }
   return result;
