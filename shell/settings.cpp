@@ -51,9 +51,9 @@ SettingsResult LoadSettings(const std::filesystem::path& path) {
       return result;
     }
     // A misspelt key would otherwise be dropped without a word (adverts left on).
-    for (const auto& [key, node] : *table)
+    for (const auto& [key, value] : *table)
       if (key != "enabled" && key != "app_id" && key != "banner_id" && key != "interstitial_id") {
-        const auto& where = node.source().begin;
+        const auto& where = key.source().begin;
         result.error = file + ":" + std::to_string(where.line) + ":" + std::to_string(where.column) + ": adverts." +
                        std::string(key.str()) + " is not a setting (enabled, app_id, banner_id, interstitial_id)";
         return result;

@@ -16,33 +16,16 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/binary_run.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int status = -1;
-  std::string output;  // standard output and error
-};
+using testing_support::Outcome;
+using testing_support::ReadFile;
 
-Outcome Tessera(const std::string& arguments) {
-  const std::string command = std::string(TESSERA_BINARY) + " " + arguments + " 2>&1";
-  Outcome run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[4096];
-  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
-  const int raw = pclose(pipe);
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return run;
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+Outcome Tessera(const std::string& arguments) { return testing_support::RunBinary(TESSERA_BINARY, arguments); }
 
 // One value of the store file, read with SQLite itself.
 std::optional<double> Stored(const fs::path& file, const char* table, const char* key) {
