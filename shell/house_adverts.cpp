@@ -24,8 +24,8 @@ core::LocalAdOptions HouseAdverts(bool enabled) {
       {"Ads/CardThemes", kCardArt, {0.12f, 0.36f, 0.26f, 1.0f}, "TESSERA\n\nFour tile themes\nchoose yours\nin the menu"},
       {"Ads/CardTip", kCardArt, {0.12f, 0.30f, 0.42f, 1.0f}, "TIP\n\nStuck? The hint button\nmarks a pair\nyou can take"},
   };
-  options.close = {"Ads/Close", kCloseArt, {0.85f, 0.85f, 0.85f, 1.0f}, "X"};
-  options.closePressed = {"Ads/ClosePressed", kCloseArt, {0.6f, 0.6f, 0.6f, 1.0f}, "X"};
+  options.close = {"Ads/Close", kCloseArt, {0.12f, 0.12f, 0.15f, 0.9f}, "X"};
+  options.closePressed = {"Ads/ClosePressed", kCloseArt, {0.32f, 0.32f, 0.38f, 1.0f}, "X"};
   return options;
 }
 

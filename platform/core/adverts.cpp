@@ -192,12 +192,12 @@ class LocalAdService : public AdService {
     if (const LocalAdState* banner = ShownBanner()) {
       const vec4 strip = LocalBannerRect(screen, banner->position);
       items.push_back({"", strip, kStripColour, "", 0});
-      items.push_back(Picture(banner->art, Fit(strip, banner->art.size), 0.4f));
+      items.push_back(Picture(banner->art, Fit(strip, banner->art.size), 0.32f));
     }
     if (const LocalAdState* card = OpenCard()) {
       const CardPlaces places = PlaceCard(screen, card->art, options_.close);
       items.push_back({"", {0, 0, screen.x, screen.y}, kDimColour, "", 0});
-      items.push_back(Picture(card->art, places.card, 0.045f));
+      items.push_back(Picture(card->art, places.card, 0.04f));
       const bool pressed = cardPress_ && cardPress_->region == Region::Close;
       items.push_back(Picture(pressed ? options_.closePressed : options_.close, places.close, 0.6f));
     }
