@@ -2,11 +2,17 @@
 
 #include <toml++/toml.h>
 
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+
 #include "platform/core/paths.h"
 
 namespace shell {
 
 namespace {
+
+constexpr std::string_view kAdvertKeys[] = {"enabled", "app_id", "banner_id", "interstitial_id"};
 
 // Reads an optional key of the value's type; a key of another type is an error.
 template <class T>
@@ -52,10 +58,12 @@ SettingsResult LoadSettings(const std::filesystem::path& path) {
     }
     // A misspelt key would otherwise be dropped without a word (adverts left on).
     for (const auto& [key, value] : *table)
-      if (key != "enabled" && key != "app_id" && key != "banner_id" && key != "interstitial_id") {
+      if (std::find(std::begin(kAdvertKeys), std::end(kAdvertKeys), key.str()) == std::end(kAdvertKeys)) {
         const auto& where = key.source().begin;
+        std::string known;
+        for (std::string_view k : kAdvertKeys) known += (known.empty() ? "" : ", ") + std::string(k);
         result.error = file + ":" + std::to_string(where.line) + ":" + std::to_string(where.column) + ": adverts." +
-                       std::string(key.str()) + " is not a setting (enabled, app_id, banner_id, interstitial_id)";
+                       std::string(key.str()) + " is not a setting (" + known + ")";
         return result;
       }
     Settings& s = result.settings;
