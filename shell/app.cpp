@@ -17,8 +17,10 @@
 #include "platform/core/statics.h"
 #include "progress/scene_names.h"
 #include "shell/direct_start.h"
+#include "shell/house_adverts.h"
 #include "shell/scenes/scene_list.h"
 #include "shell/settings.h"
+#include "shell/start_script.h"
 
 namespace shell {
 
@@ -102,7 +104,9 @@ int RunApp(const Options& options, const WindowFactory& openWindow) {
   core::OpenedPrefStore prefs = core::OpenPrefStore(options.prefs.empty() ? core::DefaultPrefsPath() : std::filesystem::path(options.prefs));
   for (const auto& message : prefs.messages) engine.log().Write(message);
   engine.SetPrefs(std::move(prefs.store));
-  engine.SetAdverts(core::MakeLocalAdService());
+  engine.SetAdverts(core::MakeLocalAdService(HouseAdverts(settings.settings.advertsEnabled)));
+  tessera::StartScript::UseAdvertIds(settings.settings.advertAppId, settings.settings.advertBannerId,
+                                     settings.settings.advertInterstitialId);
 
   art::RegisterArt(engine.resources());
   RegisterAllScenes(engine);

@@ -2,25 +2,37 @@
 
 #include <toml++/toml.h>
 
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+
 #include "platform/core/paths.h"
 
 namespace shell {
 
 namespace {
 
-// Reads an optional string key; a key of another type is an error.
-bool ReadString(const toml::table& table, std::string_view key, std::string& out, const std::string& file,
-                std::string& error) {
+constexpr std::string_view kAdvertKeys[] = {"enabled", "app_id", "banner_id", "interstitial_id"};
+
+// Reads an optional key of the value's type; a key of another type is an error.
+template <class T>
+bool ReadValue(const toml::table& table, std::string_view key, T& out, const char* typeName, const std::string& file,
+               std::string& error) {
   const toml::node* node = table.get(key);
   if (!node) return true;
-  if (const auto* value = node->as_string()) {
+  if (const auto* value = node->as<T>()) {
     out = value->get();
     return true;
   }
   const auto& where = node->source().begin;
   error = file + ":" + std::to_string(where.line) + ":" + std::to_string(where.column) + ": adverts." +
-          std::string(key) + " must be a string";
+          std::string(key) + " must be " + typeName;
   return false;
+}
+
+bool ReadString(const toml::table& table, std::string_view key, std::string& out, const std::string& file,
+                std::string& error) {
+  return ReadValue(table, key, out, "a string", file, error);
 }
 
 }  // namespace
@@ -44,10 +56,21 @@ SettingsResult LoadSettings(const std::filesystem::path& path) {
       result.error = file + ": [adverts] must be a table";
       return result;
     }
+    // A misspelt key would otherwise be dropped without a word (adverts left on).
+    for (const auto& [key, value] : *table)
+      if (std::find(std::begin(kAdvertKeys), std::end(kAdvertKeys), key.str()) == std::end(kAdvertKeys)) {
+        const auto& where = key.source().begin;
+        std::string known;
+        for (std::string_view k : kAdvertKeys) known += (known.empty() ? "" : ", ") + std::string(k);
+        result.error = file + ":" + std::to_string(where.line) + ":" + std::to_string(where.column) + ": adverts." +
+                       std::string(key.str()) + " is not a setting (" + known + ")";
+        return result;
+      }
     Settings& s = result.settings;
     if (!ReadString(*table, "app_id", s.advertAppId, file, result.error) ||
         !ReadString(*table, "banner_id", s.advertBannerId, file, result.error) ||
-        !ReadString(*table, "interstitial_id", s.advertInterstitialId, file, result.error))
+        !ReadString(*table, "interstitial_id", s.advertInterstitialId, file, result.error) ||
+        !ReadValue(*table, "enabled", s.advertsEnabled, "true or false", file, result.error))
       return result;
   }
   return result;

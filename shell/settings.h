@@ -2,6 +2,7 @@
 // The settings file, $XDG_CONFIG_HOME/tessera/settings.toml:
 //
 //   [adverts]
+//   enabled = true        # false: every advert fails to load, none is shown
 //   app_id = "..."
 //   banner_id = "..."
 //   interstitial_id = "..."
@@ -18,6 +19,7 @@ struct Settings {
   std::string advertAppId = "tessera-local-app";
   std::string advertBannerId = "tessera-local-banner";
   std::string advertInterstitialId = "tessera-local-interstitial";
+  bool advertsEnabled = true;
 };
 
 struct SettingsResult {

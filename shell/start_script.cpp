@@ -19,6 +19,7 @@ void StartScript::OnCreate() {
 void StartScript::OnStart() { StartAdverts(); }
 
 void StartScript::OnFrame() {
+  HideUnwantedBanner();
   if (StartTime > 0) {
     StartTime -= engine().deltaTime();
     if (StartTime <= 0) Start1();

@@ -1,7 +1,9 @@
 #pragma once
 // The advertising service: a top banner and full-screen interstitials. The
 // local backend needs no network: it "loads" house adverts after a short delay
-// and reports the same events a network SDK would.
+// and reports the same events a network SDK would. Like an SDK's own views, a
+// backend draws over the game (it lists what to draw) and owns the presses
+// that land on its adverts; while an interstitial is open the game waits.
 
 #include <functional>
 #include <memory>
@@ -9,7 +11,11 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/math.h"
+
 namespace core {
+
+class Input;
 
 enum class AdGender { Unknown, Male, Female };
 
@@ -21,6 +27,8 @@ struct AdRequest {
   bool childDirectedSet = false;
   bool childDirected = false;
   std::vector<std::pair<std::string, std::string>> extras;
+
+  bool operator==(const AdRequest&) const = default;
 };
 
 class AdRequestBuilder {
@@ -68,6 +76,16 @@ class InterstitialAd {
   virtual void Destroy() = 0;
 };
 
+// One picture a backend wants on screen, for the renderer: the sprite when it
+// is registered, else a plain rectangle in `colour` with `label` on it.
+struct AdDrawItem {
+  std::string sprite;  // empty: always the plain rectangle
+  vec4 rect{0.0f};     // pixels: x, y of the bottom-left corner, width, height
+  vec4 colour{1.0f};
+  std::string label;
+  float labelSize = 0;  // pixels
+};
+
 class AdService {
  public:
   virtual ~AdService() = default;
@@ -76,18 +94,50 @@ class AdService {
   // Full-width adaptive banner.
   virtual std::unique_ptr<BannerAd> CreateBanner(const std::string& adUnitId, AdPosition position) = 0;
   virtual std::unique_ptr<InterstitialAd> CreateInterstitial(const std::string& adUnitId) = 0;
-  // Delivers due events; the engine calls it once a frame.
-  virtual void Update(float dt) = 0;
 
-  // What a backend shows, for the renderer.
-  virtual bool bannerVisible() const = 0;
-  virtual bool interstitialShowing() const = 0;
-  // The player dismisses a showing interstitial.
-  virtual void CloseInterstitial() = 0;
+  // --- what the engine and the renderer ask, once a frame
+  // Delivers due events; after the frame's component passes.
+  virtual void Update(float) {}
+  // True while a full-screen advert covers the game and the game is to wait:
+  // the scene neither steps nor sees input, and its clock stands.
+  virtual bool HoldsScreen() const { return false; }
+  // Before the UI sees the frame's presses: takes the presses and keys that
+  // belong to the adverts and claims those fingers, so nothing else gets them.
+  virtual void HandleInput(Input&, vec2 /*screen*/) {}
+  // What to draw over everything, back to front.
+  virtual std::vector<AdDrawItem> DrawList(vec2 /*screen*/) const { return {}; }
 };
 
-// Local house-advert backend: a banner loads after loadDelay seconds, an
-// interstitial too; an empty ad unit id fails to load with a message.
-std::unique_ptr<AdService> MakeLocalAdService(float loadDelay = 0.5f);
+// A house advert: the art by sprite path with its natural size (the backend
+// fits it, keeping the shape), and the look without the art.
+struct HouseAdvert {
+  std::string sprite;
+  vec2 size{1.0f};
+  vec4 colour{0.3f, 0.3f, 0.3f, 1.0f};
+  std::string label;
+};
+
+struct LocalAdOptions {
+  // False: every load fails, with a message that says adverts are off.
+  bool enabled = true;
+  float bannerLoadDelay = 0.5f;
+  float interstitialLoadDelay = 1.0f;
+  // Taken in turn, one per advert created.
+  std::vector<HouseAdvert> banners;
+  std::vector<HouseAdvert> cards;
+  HouseAdvert close, closePressed;
+};
+
+inline constexpr const char* kAdvertsSwitchedOff = "Adverts are switched off in the settings file";
+
+// The banner strip of the local backend: full width, one ninth of the
+// screen's shorter side high (120 reference units on the game's canvases).
+vec4 LocalBannerRect(vec2 screen, AdPosition position);
+
+// Local house-advert backend. Adverts load after their delay; an empty ad unit
+// id, a missing Initialize or switched-off adverts fail to load with a message.
+// An open interstitial is a card over a dimmed screen, closed by its close
+// button, a tap outside the card or Escape.
+std::unique_ptr<AdService> MakeLocalAdService(LocalAdOptions options = {});
 
 }  // namespace core

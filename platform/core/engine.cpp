@@ -148,6 +148,7 @@ void Engine::RemoveDestroyed() {
 void Engine::RouteUiPointers() {
   for (const auto& event : input_.pointerEvents()) {
     if (event.down) {
+      if (input_.Claimed(event.fingerId)) continue;  // an advert took it
       if (ui_.PointerDown(event.fingerId, event.position)) input_.ClaimForUi(event.fingerId);
     } else {
       ui_.PointerUp(event.fingerId, event.position);
@@ -155,15 +156,29 @@ void Engine::RouteUiPointers() {
   }
 }
 
+bool Engine::Runs(const Component& component, bool screenHeld) const {
+  if (!component.live()) return false;
+  if (!screenHeld) return true;
+  const GameObject* root = &component.gameObject();
+  while (root->parent_) root = root->parent_;
+  return root->keepAcrossLoads_;
+}
+
 void Engine::Step(float dt) {
   inFrame_ = true;
+  // A full-screen advert pauses the scene for this frame: its components wait
+  // and its clock stands, while what outlives scenes (the boot object and its
+  // advert scheduler) goes on. Asked once, so a frame is wholly paused or not.
+  const bool screenHeld = adverts_ && adverts_->HoldsScreen();
   deltaTime_ = dt;
-  time_ += dt;
+  if (!screenHeld) time_ += dt;
   ++frameCount_;
 
   input_.BeginFrame();
   // Widgets added since the last frame get their place before anything reads it.
   ui_.LayoutAll(screenSize());
+  // Adverts lie over the UI and take their presses first.
+  if (adverts_) adverts_->HandleInput(input_, screenSize());
   RouteUiPointers();
 
   // Components added since the last frame start now; ones added during this
@@ -171,19 +186,19 @@ void Engine::Step(float dt) {
   const std::size_t count = components_.size();
   for (std::size_t i = 0; i < count; ++i) {
     Component* c = components_[i];
-    if (!c->started_ && c->live()) {
+    if (!c->started_ && Runs(*c, screenHeld)) {
       c->started_ = true;
       c->OnStart();
     }
   }
   for (std::size_t i = 0; i < count; ++i) {
     Component* c = components_[i];
-    if (c->started_ && c->live()) c->OnFrame();
+    if (c->started_ && Runs(*c, screenHeld)) c->OnFrame();
   }
   const std::size_t guiCount = components_.size();
   for (std::size_t i = 0; i < guiCount; ++i) {
     Component* c = components_[i];
-    if (c->started_ && c->live()) c->OnGui();
+    if (c->started_ && Runs(*c, screenHeld)) c->OnGui();
   }
 
   for (std::size_t i = 0; i < delayedDestroys_.size();) {

@@ -1,10 +1,13 @@
 #pragma once
 // The engine: owns the scene objects and runs the frame.
 //
-// One frame, in order: input → UI pointer routing → start of components added
-// since the last frame → frame step of every live component (creation order) →
-// overlay-GUI pass → due delayed destroys → removal of destroyed objects → a
-// requested scene load → adverts update → render.
+// One frame, in order: input → adverts' presses and keys → UI pointer routing →
+// start of components added since the last frame → frame step of every live
+// component (creation order) → overlay-GUI pass → due delayed destroys →
+// removal of destroyed objects → a requested scene load → adverts update →
+// render. While the advert service holds the screen (an open interstitial),
+// only components of objects kept across loads get their passes and engine
+// time stands still.
 
 #include <functional>
 #include <memory>
@@ -53,6 +56,7 @@ class Engine {
 
   // --- time
   float deltaTime() const { return deltaTime_; }
+  // Seconds the scene has run; it stands while an advert holds the screen.
   float time() const { return time_; }
   long frameCount() const { return frameCount_; }
   vec2 screenSize() const { return backend_.ScreenSize(); }
@@ -119,6 +123,8 @@ class Engine {
   void RemoveDestroyed();
   void LoadPendingScene();
   void RouteUiPointers();
+  // Whether a component gets this frame's passes.
+  bool Runs(const Component& component, bool screenHeld) const;
 
   Backend& backend_;
   Log log_;

@@ -29,6 +29,11 @@ void Input::ClaimForUi(int fingerId) {
   std::erase_if(touches_, [fingerId](const Touch& t) { return t.fingerId == fingerId; });
 }
 
+bool Input::Claimed(int fingerId) const {
+  return std::any_of(fingers_.begin(), fingers_.end(),
+                     [fingerId](const Finger& f) { return f.touch.fingerId == fingerId && f.claimedByUi; });
+}
+
 bool Input::anyFingerDown() const {
   return std::any_of(fingers_.begin(), fingers_.end(), [](const Finger& f) {
     return f.touch.phase != TouchPhase::Ended && f.touch.phase != TouchPhase::Canceled;

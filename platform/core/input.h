@@ -46,7 +46,10 @@ class Input {
     bool down;  // false: released
   };
   const std::vector<PointerEvent>& pointerEvents() const { return pointerEvents_; }
+  // The finger's press belongs to the UI (or to an advert over it): it is no
+  // longer listed among the touches.
   void ClaimForUi(int fingerId);
+  bool Claimed(int fingerId) const;
   // The primary pointer (left mouse button, or any finger) went down this
   // frame, wherever it landed, the UI included.
   bool PrimaryButtonDown() const;

@@ -451,13 +451,6 @@ void Renderer::GatherPass(const core::Camera& camera, vec2 screen) {
   passes_.push_back(pass);
 }
 
-namespace {
-// Image of a registered sprite; empty (a plain quad) when the art is not registered.
-std::string SpriteTexture(const core::Engine& engine, std::string_view path) {
-  return engine.resources().HasSprite(path) ? engine.resources().FindSprite(path)->texture : std::string();
-}
-}  // namespace
-
 void Renderer::GatherUi(const core::Engine& engine, vec2 screen) {
   uiVerts_.clear();
   uiRuns_.clear();
@@ -466,21 +459,16 @@ void Renderer::GatherUi(const core::Engine& engine, vec2 screen) {
   for (const core::Canvas* canvas : canvases_)
     if (canvas->gameObject().activeInHierarchy() && !canvas->gameObject().destroyed()) GatherCanvas(*canvas);
 
-  // House adverts, drawn over everything like an SDK's own views.
+  // Adverts, drawn over everything like an SDK's own views: whatever the
+  // service lists; art that is not registered shows as its plain colour and label.
   if (const core::AdService* ads = engine.adverts()) {
-    if (ads->bannerVisible()) {
-      const float h = std::min(screen.x * 100.0f / 640.0f, screen.y * 0.1f);
-      UiSprite(nullptr, {0, screen.y - h, screen.x, h}, {0, 0, 0, 0.6f}, false, 1);
-      const TextureInfo& t = Texture(SpriteTexture(engine, "Ads/Banner"));
-      const float w = std::min(screen.x, h * static_cast<float>(t.width) / static_cast<float>(t.height));
-      UiQuad(t.id, {(screen.x - w) * 0.5f, screen.y - h, w, h}, {0, 0, 1, 1}, vec4(1.0f));
-    }
-    if (ads->interstitialShowing()) {
-      UiQuad(white_, {0, 0, screen.x, screen.y}, {0, 0, 1, 1}, {0, 0, 0, 0.85f});
-      const TextureInfo& t = Texture(SpriteTexture(engine, "Ads/Interstitial"));
-      const float k = std::min(screen.x / static_cast<float>(t.width), screen.y / static_cast<float>(t.height));
-      const vec2 size = vec2(t.width, t.height) * k;
-      UiQuad(t.id, {(screen.x - size.x) * 0.5f, (screen.y - size.y) * 0.5f, size.x, size.y}, {0, 0, 1, 1}, vec4(1.0f));
+    for (const core::AdDrawItem& item : ads->DrawList(screen)) {
+      if (!item.sprite.empty() && engine.resources().HasSprite(item.sprite)) {
+        UiSprite(engine.resources().FindSprite(item.sprite), item.rect, vec4(1.0f), false, 1);
+        continue;
+      }
+      UiSprite(nullptr, item.rect, item.colour, false, 1);
+      if (!item.label.empty()) UiLabel(item.label, item.rect, item.labelSize, vec4(1.0f), static_cast<int>(core::TextAlign::Center), true);
     }
   }
   Hash(uiVerts_.data(), uiVerts_.size() * sizeof(UiVertex));

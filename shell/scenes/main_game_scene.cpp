@@ -40,16 +40,17 @@ class CounterBadge : public core::Component {
   const core::UiText& count_;
 };
 
-// The top bar with level, tiles and time; hint and reshuffle bottom right, home
-// bottom left. On phones the game screen moves the bar down and the buttons up.
+// The top bar with level, tiles and time, under the banner strip; hint and
+// reshuffle bottom right, home bottom left. On phones the game screen moves
+// the bar further down and the buttons up.
 void BuildMenuPanel(Layout& ui, bool tall, core::GameObject& screen) {
   core::GameObject& canvas = ui.Panel("MenuPanel");
 
-  core::GameObject& bar = ui.Widget("TopImage", canvas, {{0, 1}, {1, 1}, kTopCentre, {0, 0}, {0, 150}});
+  core::GameObject& bar = ui.Widget("TopImage", canvas, {{0, 1}, {1, 1}, kTopCentre, {0, -kBannerStrip}, {0, 150}});
   ui.Image(bar, "UI/TopBar", kBarColour, true);
 
   const float third = tall ? 340.0f : 420.0f;
-  const float barY = -75;
+  const float barY = -kBannerStrip - 75;
   const struct {
     const char* name;
     const char* caption;

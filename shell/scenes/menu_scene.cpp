@@ -1,5 +1,5 @@
 // "Menu": the title, the three main buttons, the theme panel and the help
-// picture over everything. The top strip stays free for the banner.
+// picture over everything. The top strip (kBannerStrip) stays free for the banner.
 
 #include "frontend/menu_script.h"
 #include "platform/core/engine.h"
@@ -101,10 +101,12 @@ void BuildMenuScene(core::Engine& engine) {
   BuildMainButtons(ui, canvas, screen, at);
   BuildStylePanel(ui, canvas, screen, at);
 
-  // Last, so it draws over the buttons and takes the presses that land on it.
+  // Last, so it draws over the buttons and takes the presses that land on it;
+  // on wide screens centred in the room under the banner strip.
   const float help = tall ? 1000.0f : 940.0f;
+  const vec2 helpAt{0, tall ? 0.0f : -kBannerStrip / 2};
   core::GameObject& dialog =
-      ui.ImageWidget("HelpDialog", canvas, {kCentre, kCentre, kCentre, {0, 0}, {help, help}}, "MenuSprite/help", kHelpColour);
+      ui.ImageWidget("HelpDialog", canvas, {kCentre, kCentre, kCentre, helpAt, {help, help}}, "MenuSprite/help", kHelpColour);
   dialog.GetComponent<core::UiImage>()->raycastTarget = true;
   // Hidden from the first frame on: a press may come before the screen starts.
   dialog.SetActive(false);

@@ -25,6 +25,10 @@ inline constexpr vec2 kTopCentre{0.5f, 1}, kBottomCentre{0.5f, 0}, kLeftCentre{0
 
 inline constexpr vec4 kButtonColour{0.22f, 0.47f, 0.78f, 1.0f};
 
+// The top strip the advert banner takes on every canvas, wide or tall (one
+// ninth of the screen's shorter side). No control or text goes there.
+inline constexpr float kBannerStrip = 120;
+
 // Anchors in the parent, a pivot, an offset from the anchor and a size, all in
 // reference units.
 struct Place {

@@ -40,9 +40,13 @@ expect no-window-screenshot 1 "no window in a headless run" -- "$TESSERA" --head
 
 printf '[adverts]\napp_id = 42\n' >"$WORK/wrongtype.toml"
 printf '[adverts\napp_id = "x"\n' >"$WORK/broken.toml"
-printf '[adverts]\napp_id = "my-app"\n' >"$WORK/good.toml"
+printf '[adverts]\napp_id = "my-app"\nenabled = false\n' >"$WORK/good.toml"
+printf '[adverts]\nenabled = "no"\n' >"$WORK/enabled.toml"
+printf '[adverts]\nenable = false\n' >"$WORK/misspelt.toml"
 expect settings-type 2 "wrongtype.toml:2:10: adverts.app_id must be a string" -- "$TESSERA" --headless --settings "$WORK/wrongtype.toml"
 expect settings-syntax 2 "broken.toml:1:" -- "$TESSERA" --headless --settings "$WORK/broken.toml"
+expect settings-enabled 2 "enabled.toml:2:11: adverts.enabled must be true or false" -- "$TESSERA" --headless --settings "$WORK/enabled.toml"
+expect settings-unknown 2 "misspelt.toml:2:1: adverts.enable is not a setting" -- "$TESSERA" --headless --settings "$WORK/misspelt.toml"
 expect settings-good 0 "" -- "$TESSERA" --headless --frames 1 --settings "$WORK/good.toml" --prefs "$WORK/p.sqlite"
 
 # Corrupt store: moved aside, run goes on.

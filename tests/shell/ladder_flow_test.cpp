@@ -54,7 +54,8 @@ TEST_F(LadderFlow, FirstLevelOnlyThenAFinishOpensTheSecond) {
       "expect MenuPanel/Canvas/PbHint\n"  // the game screen
       "quit\n");
   EXPECT_THAT(fresh, HasSubstr("DefMaxLevelB =300\n"));
-  EXPECT_THAT(fresh, HasSubstr("sel locked ??0 0 0\nLB = 40\n"));
+  // The open cell's tap and the game it starts (advert lines may come between).
+  EXPECT_THAT(fresh, ::testing::ContainsRegex("sel locked \\?\\?0 0 0\n(.*\n)*LB = 40\n"));
   EXPECT_THAT(fresh, Not(HasSubstr("sel locked ??1 ")));
   EXPECT_THAT(fresh, Not(HasSubstr("sel locked ??19 ")));
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/adverts.h"
 #include "platform/core/engine.h"
 #include "platform/core/particles.h"
 #include "platform/core/ui.h"
@@ -14,9 +15,16 @@ using testing_support::Headless;
 class Screen : public core::Component {
  public:
   void OnButtonHint() { ++hints; }
-  void OnFrame() override { touchesSeen += engine().input().touchCount(); }
+  void OnStart() override { started = true; }
+  void OnFrame() override {
+    ++frames;
+    touchesSeen += engine().input().touchCount();
+  }
+  void OnGui() override { ++guis; }
   int hints = 0;
   int touchesSeen = 0;
+  int frames = 0, guis = 0;
+  bool started = false;
   TESSERA_MESSAGES(Screen, {"OnButtonHint", &Screen::OnButtonHint})
 };
 
@@ -128,6 +136,60 @@ TEST(Particles, BurstLivesForItsLifetimeThenIsGone) {
   h.StepSeconds(0.55f);
   EXPECT_TRUE(ps.particles().empty());
   EXPECT_FALSE(ps.alive());
+}
+
+// Stands in for an advertising service with a card open on demand, which
+// takes every press while it is.
+class HoldingAds : public core::AdService {
+ public:
+  bool holds = false;
+  void SetAppPauseOnBackground(bool) override {}
+  void Initialize(const std::string&) override {}
+  std::unique_ptr<core::BannerAd> CreateBanner(const std::string&, core::AdPosition) override { return nullptr; }
+  std::unique_ptr<core::InterstitialAd> CreateInterstitial(const std::string&) override { return nullptr; }
+  bool HoldsScreen() const override { return holds; }
+  void HandleInput(core::Input& input, vec2) override {
+    if (holds)
+      for (const auto& event : input.pointerEvents())
+        if (event.down) input.ClaimForUi(event.fingerId);
+  }
+};
+
+TEST(Ui, WhileAnAdvertHoldsTheScreenTheSceneWaitsAndSurvivorsGoOn) {
+  UiFixture f;
+  core::Engine& e = f.h.engine();
+  auto ads = std::make_unique<HoldingAds>();
+  HoldingAds& service = *ads;
+  e.SetAdverts(std::move(ads));
+  core::GameObject& bootObject = e.CreateObject("Boot");
+  e.KeepAcrossLoads(&bootObject);
+  Screen& boot = bootObject.AddComponent<Screen>();
+  f.h.Step();
+  const float time = e.time();
+
+  service.holds = true;
+  Screen& late = e.CreateObject("Late").AddComponent<Screen>();
+  e.Destroy(&e.CreateObject("Spark"), 0.05f);
+  const vec2 onButton{960, 1850};
+  f.h.Tap(onButton);
+  f.h.Step(10);
+  EXPECT_EQ(f.screen->frames, 1);
+  EXPECT_EQ(f.screen->guis, 1);
+  EXPECT_FALSE(late.started) << "nothing of the scene starts either";
+  EXPECT_EQ(boot.frames, 13);
+  EXPECT_EQ(boot.guis, 13);
+  EXPECT_FLOAT_EQ(e.deltaTime(), f.h.dt()) << "survivors still get the frame time";
+  EXPECT_EQ(e.time(), time) << "the scene's clock stands";
+  EXPECT_NE(e.Find("Spark"), nullptr) << "a delayed destroy waits with it";
+  EXPECT_EQ(f.screen->hints, 0);
+  EXPECT_FALSE(f.button->GetComponent<core::UiButton>()->pressed());
+
+  service.holds = false;
+  f.h.Step();
+  EXPECT_EQ(f.screen->frames, 2);
+  EXPECT_TRUE(late.started);
+  EXPECT_FLOAT_EQ(e.time(), time + f.h.dt());
+  EXPECT_EQ(f.screen->touchesSeen + boot.touchesSeen, 0) << "the card's press is nobody's touch";
 }
 
 }  // namespace
