@@ -10,6 +10,7 @@
 #include "platform/core/component.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "shell/scenes/captions.h"
 #include "shell/scenes/scene_layout.h"
 #include "shell/scenes/scene_list.h"
 
@@ -152,7 +153,7 @@ void BuildChallengeLadderScene(core::Engine& engine) {
   core::GameObject& title =
       ui.ImageWidget("TitlePlate", canvas, {kTopCentre, kTopCentre, kTopCentre, {0, -strip - 10}, plate}, "UI/TitlePlate",
                      kPlateColour, true);
-  ui.Label("Title", title, kFill, tall ? 68.0f : 62.0f).text = "CHALLENGE";
+  ui.Label("Title", title, kFill, tall ? 68.0f : 62.0f).text = Caption("CHALLENGE");
 
   // Five across with the page buttons beside the grid suits wide screens;
   // four across with every button in the bottom row suits tall and squarish
