@@ -209,10 +209,10 @@ void PlayScript::Send(core::GameObject* target, const char* method, float value)
 // ------------------------------------------------------------ clock and texts
 
 void PlayScript::OnGui() {
-  const float now = engine().time();
+  const double now = engine().timeAsDouble();
   if (!StartRunFlag) StartRunTime = now;
   if (GameOverType == 0) {
-    float elapsed = now - StartRunTime;
+    float elapsed = static_cast<float>(now - StartRunTime);
     if (elapsed < kLongestRun) CurrentRunTime = elapsed;
     else elapsed = CurrentRunTime;
     FinalTimeFormatted = FormatRunTime(elapsed);

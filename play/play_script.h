@@ -34,7 +34,8 @@ class PlayScript : public core::Component, public PlayStatics {
   core::GameObject* FinalPanel = nullptr;
   float KeyBusyTime = 0.5f;
   int GameOverType = 0;
-  float StartRunTime = 0;
+  // Engine time read exactly: a float would lose the play time to a long uptime.
+  double StartRunTime = 0;
   bool StartRunFlag = false;
   float CurrentRunTime = 0;
   std::string FinalTimeFormatted;

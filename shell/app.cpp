@@ -93,6 +93,7 @@ int RunApp(const Options& options, const WindowFactory& openWindow) {
 
   core::ResetAllStatics();
   core::Engine engine(*backend);
+  engine.SetUptime(options.uptime);
   logTarget.Attach(engine.log());
   engine.random().Seed(options.seedGiven ? options.seed : std::random_device{}());
   engine.SetLanguage(options.lang.empty() ? core::DeviceLanguage() : core::LanguageFromLocale(options.lang));

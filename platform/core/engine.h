@@ -6,6 +6,7 @@
 // overlay-GUI pass → due delayed destroys → removal of destroyed objects → a
 // requested scene load → adverts update → render.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -52,9 +53,19 @@ class Engine {
   void SetLanguage(std::string language) { language_ = std::move(language); }
 
   // --- time
+  // Engine time is a count of ticks of 2^-30 s (about a nanosecond). Its double
+  // value is exact for 2^23 s (97 days), so a span measured from two readings is
+  // the same whatever the uptime; a float reading drifts by hours of uptime.
+  static constexpr double kTicksPerSecond = 1073741824.0;
+  static constexpr double kLongestUptime = 8388608.0;  // 2^23 s
   float deltaTime() const { return deltaTime_; }
-  float time() const { return time_; }
+  // For what reads time as a float; never for measuring a span.
+  float time() const { return static_cast<float>(timeAsDouble()); }
+  double timeAsDouble() const { return static_cast<double>(clockTicks_) / kTicksPerSecond; }
   long frameCount() const { return frameCount_; }
+  // Starts the clock at `seconds` (0 to kLongestUptime), so that a run can be
+  // repeated at a long uptime; before the first frame.
+  void SetUptime(double seconds);
   vec2 screenSize() const { return backend_.ScreenSize(); }
 
   // --- objects
@@ -135,7 +146,7 @@ class Engine {
   std::vector<Canvas*> canvases_;
   struct DelayedDestroy {
     GameObject* object;
-    float due;
+    std::int64_t dueTick;
   };
   std::vector<DelayedDestroy> delayedDestroys_;
   bool anyDestroyed_ = false;
@@ -147,7 +158,7 @@ class Engine {
   bool inFrame_ = false;
 
   float deltaTime_ = 0;
-  float time_ = 0;
+  std::int64_t clockTicks_ = 0;
   long frameCount_ = 0;
   bool quitRequested_ = false;
 };

@@ -190,7 +190,7 @@ TEST(PlayScriptClock, ShowsZeroUntilTheBoardIsReadyThenRuns) {
 TEST(PlayScriptClock, StopsAdvancingAt6000Seconds) {
   PlayScene scene;
   scene.StartPlaying();
-  scene.screen->StartRunTime = scene.h.engine().time() - 5999.9f;
+  scene.screen->StartRunTime = scene.h.engine().timeAsDouble() - 5999.9;
   scene.h.Step(10);  // crosses 6000 s
   EXPECT_EQ(scene.Text("MenuPanel/Canvas/TimeText"), "99:59");
   const float last = scene.screen->CurrentRunTime;

@@ -32,6 +32,9 @@ expect unknown-option 2 "error: .*--bogus.*" -- "$TESSERA" --bogus
 expect bad-frames 2 "error: --frames" -- "$TESSERA" --headless --frames 0
 expect bad-size 2 "--size takes WIDTHxHEIGHT" -- "$TESSERA" --headless --size 12
 expect tiny-size 2 "64 to 16384" -- "$TESSERA" --headless --size 10x10
+expect bad-uptime 2 "--uptime takes seconds from 0 to 8388608; got \"-5\"" -- "$TESSERA" --headless --uptime -5
+expect huge-uptime 2 "--uptime takes seconds" -- "$TESSERA" --headless --uptime 1e12
+expect nan-uptime 2 "--uptime takes seconds" -- "$TESSERA" --headless --uptime nan
 expect bad-script-line 2 "bad.txt:1: expected \"tap X Y\"" -- "$TESSERA" --headless --script "$WORK/bad.txt"
 expect missing-script 2 "cannot open the script" -- "$TESSERA" --headless --script "$WORK/none.txt"
 expect missing-button 1 "no button at \"Nowhere/Button\"" -- "$TESSERA" --headless --script "$WORK/missing.txt" --prefs "$WORK/p.sqlite"
