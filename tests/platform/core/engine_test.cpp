@@ -214,4 +214,19 @@ TEST(Random, RangesAndSeeding) {
   for (int i = 0; i < 10; ++i) EXPECT_EQ(a.Range(0, 1000), b.Range(0, 1000));
 }
 
+// The mapping from the generator to a range is ours, so these draws are the
+// same with every standard library; a change here changes every seeded game.
+TEST(Random, SeedOneDrawsTheSameEverywhere) {
+  core::Random r(1);
+  std::vector<int> faces;
+  for (int i = 0; i < 6; ++i) faces.push_back(r.Range(0, 34));
+  EXPECT_EQ(faces, (std::vector<int>{26, 32, 2, 32, 6, 17}));
+  std::vector<float> times;
+  for (int i = 0; i < 4; ++i) times.push_back(r.Range(0.0f, 0.25f));
+  EXPECT_EQ(times, (std::vector<float>{0.0371881425f, 0.10585396f, 0.113523439f, 0.189234272f}));
+  std::vector<int> wide;
+  for (int i = 0; i < 3; ++i) wide.push_back(r.Range(-2000000000, 2000000000));
+  EXPECT_EQ(wide, (std::vector<int>{-261076224, 1308065563, -1213197723}));
+}
+
 }  // namespace
