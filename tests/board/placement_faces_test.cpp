@@ -125,6 +125,23 @@ TEST_F(LevelStart, EmptyEntryStartsAnEmptyBoard) {
   EXPECT_LE(MakeCube::RepTime, 0);
 }
 
+// Eleven layers of two: the grids hold ten, so the top layer is never created
+// and must not be counted, or the board could never be cleared.
+TEST_F(LevelStart, LayoutCutToTheGridsCountsOnlyItsCreatedTiles) {
+  LoadBoard(Layers(11, {"AA", ".."}));
+  EXPECT_EQ(MakeCube::DefMaxZ, MakeCube::kMaxDefMaxZ);
+  EXPECT_EQ(MakeCube::CardDefAmount, 20);
+  EXPECT_EQ(PlayStatics::CardAmount, 20);
+  for (int layer = 9; layer >= 0; --layer) {
+    PickCell(Cell(1, 1, layer));
+    PickCell(Cell(2, 1, layer));
+    Step();
+  }
+  EXPECT_EQ(PlayStatics::CardAmount, 0);
+  StepSeconds(0.6f);
+  EXPECT_TRUE(MakeCube::FinalFlag);
+}
+
 // ---------------------------------------------------------------- faces
 
 using Faces = BoardTest;
