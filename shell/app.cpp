@@ -1,5 +1,6 @@
 #include "shell/app.h"
 
+#include <chrono>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -45,6 +46,18 @@ std::unique_ptr<core::Backend> MakeBackend(const Options& options, const WindowF
   if (openWindow) return openWindow(options, error);
   error = "this build has no window; run with --headless";
   return nullptr;
+}
+
+// Values the store could not take during the run (another process held it
+// locked) get a last, patient chance before the program ends.
+void FlushPrefs(core::Engine& engine) {
+  core::PrefStore& prefs = engine.prefs();
+  const std::size_t waiting = prefs.pendingWrites();
+  if (waiting == 0) return;
+  engine.log().Write("Writing " + std::to_string(waiting) + " kept preference values before exit");
+  if (prefs.Flush(std::chrono::seconds(5))) return;
+  engine.log().Write("Warning: the preference store stayed locked; " + std::to_string(prefs.pendingWrites()) +
+                     " values written in this run are not kept");
 }
 
 }  // namespace
@@ -133,6 +146,7 @@ int RunApp(const Options& options, const WindowFactory& openWindow) {
 
   const core::FrameLoopResult ran = core::RunFrameLoop(engine, loop);
   for (const auto& problem : ran.problems) std::cerr << "tessera: " << problem << '\n';
+  FlushPrefs(engine);
   if (options.benchFrames > 0) {
     const double fps = ran.seconds > 0 ? static_cast<double>(ran.frames) / ran.seconds : 0.0;
     std::cout << ran.frames << " frames, " << static_cast<long>(fps + 0.5) << " fps" << std::endl;

@@ -210,6 +210,7 @@ void Engine::Step(float dt) {
   RemoveDestroyed();
   inFrame_ = false;
   LoadPendingScene();
+  prefs_->RetryPending();
   if (adverts_) adverts_->Update(dt);
   backend_.Render(*this);
 }

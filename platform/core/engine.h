@@ -4,7 +4,8 @@
 // One frame, in order: input → UI pointer routing → start of components added
 // since the last frame → frame step of every live component (creation order) →
 // overlay-GUI pass → due delayed destroys → removal of destroyed objects → a
-// requested scene load → adverts update → render.
+// requested scene load → preference values kept for later retried → adverts
+// update → render.
 
 #include <cstdint>
 #include <functional>

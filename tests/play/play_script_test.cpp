@@ -248,7 +248,7 @@ class RefusingStore : public core::MemoryPrefStore {
   bool SetFloat(std::string_view, float) override { return false; }
 };
 
-TEST(PlayScriptFinish, ARecordTheStoreRefusesStillShowsThePanelAndTime) {
+TEST(PlayScriptFinish, ARecordTheStoreCannotTakeAtOnceStillShowsThePanelAndTime) {
   PlayScene scene;
   scene.h.engine().SetPrefs(std::make_unique<RefusingStore>());
   MenuScript::SelThemes = 1;
@@ -258,7 +258,7 @@ TEST(PlayScriptFinish, ARecordTheStoreRefusesStillShowsThePanelAndTime) {
   scene.h.StepSeconds(0.5f);
   ASSERT_TRUE(scene.FinalPanelShown());
   EXPECT_EQ(scene.Text("FinalPanel/Canvas/FinalTimeText"), "00:04");
-  EXPECT_EQ(scene.h.LogCount("Record not kept"), 1);
+  EXPECT_EQ(scene.h.LogCount("Record waiting"), 1);
 }
 
 struct NextCase {
