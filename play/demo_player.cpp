@@ -137,32 +137,27 @@ void DemoPlayer::ContinueTurn() {
   engine().input().FingerMove(kFinger, turnPoint_);
 }
 
-// With a tile selected, tap its twin; otherwise the first tile of a pair, or
-// the free end of a row holding two of a face.
-bool DemoPlayer::PlayTiles(MakeCube& board, const core::Camera& camera) {
-  const core::GameObject* selected = MakeCube::SeledCount == 1 ? engine().Find(board.SeledName0) : nullptr;
+std::optional<core::vec2> PairTapPoint(const core::Engine& engine, const MakeCube& board, const core::Camera& camera) {
+  const core::GameObject* selected = MakeCube::SeledCount == 1 ? engine.Find(board.SeledName0) : nullptr;
   if (MakeCube::SeledCount == 1) {
     const int face = board.childCubeObjType.Get(board.TouchLocX0, board.TouchLocY0, board.TouchLocZ0, 0);
-    for (const FreeTile& tile : TappableFreeTiles(engine(), board, camera, 1))
-      if (tile.face == face && tile.object != selected) {
-        Press(tile.tap);
-        return true;
-      }
+    for (const FreeTile& tile : TappableFreeTiles(engine, board, camera, 1))
+      if (tile.face == face && tile.object != selected) return tile.tap;
     // Out of reach: another first pick replaces the selection.
   }
-  const std::vector<FreeTile> tiles = TappableFreeTiles(engine(), board, camera, 0);
+  const std::vector<FreeTile> tiles = TappableFreeTiles(engine, board, camera, 0);
   for (std::size_t i = 0; i < tiles.size(); ++i)
     for (std::size_t j = i + 1; j < tiles.size(); ++j)
-      if (tiles[j].face == tiles[i].face) {
-        Press(tiles[i].tap);
-        return true;
-      }
+      if (tiles[j].face == tiles[i].face) return tiles[i].tap;
   for (const FreeTile& tile : tiles)
-    if (HasRowTwin(board, tile) && !(selected && tile.object == selected)) {
-      Press(tile.tap);
-      return true;
-    }
-  return false;
+    if (HasRowTwin(board, tile) && !(selected && tile.object == selected)) return tile.tap;
+  return std::nullopt;
+}
+
+bool DemoPlayer::PlayTiles(MakeCube& board, const core::Camera& camera) {
+  const std::optional<core::vec2> tap = PairTapPoint(engine(), board, camera);
+  if (tap) Press(*tap);
+  return tap.has_value();
 }
 
 void DemoPlayer::Press(core::vec2 point) {

@@ -62,6 +62,11 @@ void FlushPrefs(core::Engine& engine) {
 
 }  // namespace
 
+void RegisterContent(core::Engine& engine) {
+  art::RegisterArt(engine.resources());
+  RegisterGameScenes(engine);
+}
+
 int RunApp(const Options& options, const WindowFactory& openWindow) {
   if (options.dumpLayouts) {
     tessera::levels::DumpLayouts(std::cout);
@@ -116,8 +121,7 @@ int RunApp(const Options& options, const WindowFactory& openWindow) {
   engine.SetPrefs(std::move(prefs.store));
   engine.SetAdverts(core::MakeLocalAdService());
 
-  art::RegisterArt(engine.resources());
-  RegisterGameScenes(engine);
+  RegisterContent(engine);
   HandleMissingScenes(engine, options.headless);
   // Until the menu and the level-choice screens are part of the build, a plain
   // start goes straight to the first classic level.

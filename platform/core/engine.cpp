@@ -108,6 +108,13 @@ void Engine::RegisterScene(std::string name, SceneBuilder builder) { scenes_[std
 
 bool Engine::HasScene(std::string_view name) const { return scenes_.find(name) != scenes_.end(); }
 
+std::vector<std::string> Engine::SceneNames() const {
+  std::vector<std::string> names;
+  for (const auto& [name, builder] : scenes_) names.push_back(name);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 void Engine::LoadScene(std::string name) {
   pendingScene_ = std::move(name);
   scenePending_ = true;

@@ -107,6 +107,8 @@ class Engine {
   // --- scenes
   void RegisterScene(std::string name, SceneBuilder builder);
   bool HasScene(std::string_view name) const;
+  // Every registered scene, sorted by name.
+  std::vector<std::string> SceneNames() const;
   // Takes effect at the end of the current frame, or of the next one when
   // asked between frames (a script click, a button pressed from outside), so
   // no object is ever freed while one of its handlers runs.
