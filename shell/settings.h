@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace shell {
 
@@ -26,6 +27,8 @@ struct SettingsResult {
 };
 
 SettingsResult LoadSettings(const std::filesystem::path& path);
+// The same for text already read; `file` names it in errors.
+SettingsResult ParseSettings(std::string_view text, const std::string& file);
 std::filesystem::path DefaultSettingsPath();
 
 }  // namespace shell

@@ -46,6 +46,7 @@ printf '[adverts\napp_id = "x"\n' >"$WORK/broken.toml"
 printf '[adverts]\napp_id = "my-app"\n' >"$WORK/good.toml"
 expect settings-type 2 "wrongtype.toml:2:10: adverts.app_id must be a string" -- "$TESSERA" --headless --settings "$WORK/wrongtype.toml"
 expect settings-syntax 2 "broken.toml:1:" -- "$TESSERA" --headless --settings "$WORK/broken.toml"
+expect settings-directory 2 "cannot read the settings file" -- "$TESSERA" --headless --settings "$WORK"
 expect settings-good 0 "" -- "$TESSERA" --headless --frames 1 --settings "$WORK/good.toml" --prefs "$WORK/p.sqlite"
 
 # Corrupt store: moved aside, run goes on.
