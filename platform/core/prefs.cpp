@@ -71,7 +71,8 @@ class SqlitePrefStore : public PrefStore {
   SqlitePrefStore(const SqlitePrefStore&) = delete;
   SqlitePrefStore& operator=(const SqlitePrefStore&) = delete;
 
-  bool Prepare(std::string& error) {
+  // The SQLite result: SQLITE_OK, or the code of what failed (with `error`).
+  int Prepare(std::string& error) {
     const struct {
       sqlite3_stmt** slot;
       const char* sql;
@@ -85,9 +86,9 @@ class SqlitePrefStore : public PrefStore {
         {&rollback_, "ROLLBACK"},
     };
     for (const auto& s : statements) {
-      if (sqlite3_prepare_v2(db_, s.sql, -1, s.slot, nullptr) != SQLITE_OK) {
+      if (const int rc = sqlite3_prepare_v2(db_, s.sql, -1, s.slot, nullptr); rc != SQLITE_OK) {
         error = sqlite3_errmsg(db_);
-        return false;
+        return rc;
       }
     }
     // Opening may wait for the file as the pragmas before did; frames never do.
@@ -151,7 +152,7 @@ class SqlitePrefStore : public PrefStore {
     return sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT) == SQLITE_OK;
   }
 
-  bool LoadAll(std::string& error) {
+  int LoadAll(std::string& error) {
     for (const auto& [sql, isInt] : {std::pair{"SELECT key, value FROM int_prefs", true},
                                      std::pair{"SELECT key, value FROM float_prefs", false}}) {
       sqlite3_stmt* all = nullptr;
@@ -166,10 +167,10 @@ class SqlitePrefStore : public PrefStore {
       sqlite3_finalize(all);
       if (rc != SQLITE_DONE) {
         error = sqlite3_errmsg(db_);
-        return false;
+        return rc;
       }
     }
-    return true;
+    return SQLITE_OK;
   }
 
   template <class T>
@@ -253,26 +254,40 @@ OpenAttempt TryOpen(const std::filesystem::path& path) {
   sqlite3_busy_timeout(db, kOpenWaitMs);
   // Every write is its own committed transaction; synchronous FULL makes it durable on return.
   char* message = nullptr;
+  std::string verdict;
   int exec = sqlite3_exec(db, "PRAGMA synchronous=FULL;", nullptr, nullptr, &message);
+  if (exec == SQLITE_OK) {
+    // Reads every page header before anything is written; the problems it
+    // finds come back as rows, the first of them kept.
+    exec = sqlite3_exec(
+        db, "PRAGMA quick_check;",
+        [](void* out, int, char** values, char**) {
+          auto& first = *static_cast<std::string*>(out);
+          if (first.empty()) first = values[0] ? values[0] : "?";
+          return 0;
+        },
+        &verdict, &message);
+    if (exec == SQLITE_OK && verdict != "ok") {
+      exec = SQLITE_CORRUPT;
+      // "*** in database main ***\nOn tree page 6 cell 155: ...\n...": one line of it.
+      if (const auto header = verdict.find("***\n"); header != std::string::npos) verdict.erase(0, header + 4);
+      verdict = verdict.substr(0, verdict.find('\n'));
+    }
+  }
   if (exec == SQLITE_OK) exec = sqlite3_exec(db, kSchema, nullptr, nullptr, &message);
   if (exec == SQLITE_OK) {
     // Opening succeeds on a read-only file; a header write shows whether records can be kept.
     exec = sqlite3_exec(db, "PRAGMA user_version = 1;", nullptr, nullptr, &message);
   }
-  if (exec == SQLITE_OK) {
-    // Reading the schema touches every page header; a damaged file shows here.
-    exec = sqlite3_exec(db, "PRAGMA quick_check;", nullptr, nullptr, &message);
-  }
+  auto store = exec == SQLITE_OK ? std::make_unique<SqlitePrefStore>(db) : nullptr;
+  if (store) exec = store->Prepare(attempt.error);
   if (exec != SQLITE_OK) {
-    attempt.error = message ? message : sqlite3_errstr(exec);
+    if (attempt.error.empty())
+      attempt.error = message ? message : exec == SQLITE_CORRUPT && !verdict.empty() ? verdict : sqlite3_errstr(exec);
     sqlite3_free(message);
     attempt.status = (exec == SQLITE_NOTADB || exec == SQLITE_CORRUPT) ? OpenStatus::Corrupt : OpenStatus::Unusable;
-    sqlite3_close(db);
-    return attempt;
-  }
-  auto store = std::make_unique<SqlitePrefStore>(db);
-  if (!store->Prepare(attempt.error)) {
-    attempt.status = OpenStatus::Unusable;
+    if (store) store.reset();  // closes the connection
+    else sqlite3_close(db);
     return attempt;
   }
   attempt.store = std::move(store);

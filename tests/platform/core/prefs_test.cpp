@@ -177,6 +177,28 @@ TEST_F(PrefsFile, CorruptFileIsMovedAsideAndAFreshStoreUsed) {
   EXPECT_TRUE(opened.store->SetInt("SelStyle", 1));
 }
 
+// A file whose header reads fine but whose pages are damaged: the quick check
+// reports it in rows, not as an error, and it must not be written to.
+TEST_F(PrefsFile, DamagedPagesAreFoundAndTheFileMovedAside) {
+  const fs::path path = dir_ / "prefs.sqlite";
+  core::OpenPrefStore(path);
+  ASSERT_TRUE(OtherConnection(path).Exec(
+      "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 599) "
+      "INSERT INTO float_prefs SELECT 'RecordTimeA_' || i, i * 1.5 FROM n"));
+  {
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(4096 * 5 + 300);
+    file << std::string(400, '\xab');
+  }
+  auto opened = core::OpenPrefStore(path);
+  ASSERT_TRUE(opened.store->persistent());
+  ASSERT_EQ(opened.messages.size(), 1u);
+  EXPECT_NE(opened.messages[0].find("was unreadable (On tree page"), std::string::npos) << opened.messages[0];
+  EXPECT_NE(opened.messages[0].find("moved it aside"), std::string::npos) << opened.messages[0];
+  EXPECT_EQ(opened.store->GetFloat("RecordTimeA_10"), 0.0f) << "a fresh store";
+  EXPECT_TRUE(opened.store->SetFloat("RecordTimeA_10", 20.0f));
+}
+
 TEST_F(PrefsFile, UnwritableLocationFallsBackToMemoryWithAWarning) {
   if (::geteuid() == 0) {
     // Root ignores permission bits; a path under a regular file is unusable for anyone.
