@@ -12,13 +12,13 @@
 // levels are finished and not only fumbled. A broken invariant prints the
 // seed, the input and the frame, and fails the run.
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -81,19 +81,21 @@ std::string BrokenInvariant(MakeCube& board, const PlayScript& screen) {
     return "grid bounds " + std::to_string(maxX) + " " + std::to_string(maxY) + " " + std::to_string(maxZ);
 
   int tiles = 0;
-  std::set<int> numbers;
+  std::array<bool, MakeCube::kTileSlots> seen{};
   for (int z = 0; z < MakeCube::kGridZ; ++z)
     for (int y = 0; y < MakeCube::kGridY; ++y)
       for (int x = 0; x < MakeCube::kGridX; ++x) {
         const int number = board.childCubeObjIdx(x, y, z);
         if (number < 1) continue;
-        const std::string at = " at " + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(z);
-        if (x < 1 || x >= maxX || y < 1 || y >= maxY || z >= maxZ) return "tile outside the level's box" + at;
-        if (!numbers.insert(number).second) return "tile " + std::to_string(number) + " in two cells" + at;
+        const auto at = [&] { return " at " + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(z); };
+        if (x < 1 || x >= maxX || y < 1 || y >= maxY || z >= maxZ) return "tile outside the level's box" + at();
+        if (number >= MakeCube::kTileSlots) return "tile number " + std::to_string(number) + at();
+        if (seen[static_cast<std::size_t>(number)]) return "tile " + std::to_string(number) + " in two cells" + at();
+        seen[static_cast<std::size_t>(number)] = true;
         const core::GameObject* object = board.TileByNumber(number);
-        if (!object || object->destroyed()) return "cell holds a tile that has no object" + at;
+        if (!object || object->destroyed()) return "cell holds a tile that has no object" + at();
         const int face = board.childCubeObjType(x, y, z);
-        if (face < 1 || face > tessera::themes::kFaceCodes) return "face " + std::to_string(face) + at;
+        if (face < 1 || face > tessera::themes::kFaceCodes) return "face " + std::to_string(face) + at();
         ++tiles;
       }
   if (tiles != PlayScript::CardAmount)
