@@ -56,8 +56,8 @@ void FlushPrefs(core::Engine& engine) {
   if (waiting == 0) return;
   engine.log().Write("Writing " + std::to_string(waiting) + " kept preference values before exit");
   if (prefs.Flush(std::chrono::seconds(5))) return;
-  engine.log().Write("Warning: the preference store stayed locked; " + std::to_string(prefs.pendingWrites()) +
-                     " values written in this run are not kept");
+  engine.log().Write("Warning: the preference store stayed locked or failing; " +
+                     std::to_string(prefs.pendingWrites()) + " values written in this run are not kept");
 }
 
 }  // namespace
