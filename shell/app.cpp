@@ -1,5 +1,6 @@
 #include "shell/app.h"
 
+#include <chrono>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -51,7 +52,24 @@ std::unique_ptr<core::Backend> MakeBackend(const Options& options, const WindowF
   return nullptr;
 }
 
+// Values the store could not take during the run (another process held it
+// locked) get a last, patient chance before the program ends.
+void FlushPrefs(core::Engine& engine) {
+  core::PrefStore& prefs = engine.prefs();
+  const std::size_t waiting = prefs.pendingWrites();
+  if (waiting == 0) return;
+  engine.log().Write("Writing " + std::to_string(waiting) + " kept preference values before exit");
+  if (prefs.Flush(std::chrono::seconds(5))) return;
+  engine.log().Write("Warning: the preference store stayed locked or failing; " +
+                     std::to_string(prefs.pendingWrites()) + " values written in this run are not kept");
+}
+
 }  // namespace
+
+void RegisterContent(core::Engine& engine) {
+  art::RegisterArt(engine.resources());
+  RegisterAllScenes(engine);
+}
 
 int RunApp(const Options& options, const WindowFactory& openWindow) {
   if (options.dumpLayouts) {
@@ -97,6 +115,7 @@ int RunApp(const Options& options, const WindowFactory& openWindow) {
 
   core::ResetAllStatics();
   core::Engine engine(*backend);
+  engine.SetUptime(options.uptime);
   logTarget.Attach(engine.log());
   engine.random().Seed(options.seedGiven ? options.seed : std::random_device{}());
   engine.SetLanguage(options.lang.empty() ? core::DeviceLanguage() : core::LanguageFromLocale(options.lang));
@@ -108,8 +127,7 @@ int RunApp(const Options& options, const WindowFactory& openWindow) {
   tessera::StartScript::UseAdvertIds(settings.settings.advertAppId, settings.settings.advertBannerId,
                                      settings.settings.advertInterstitialId);
 
-  art::RegisterArt(engine.resources());
-  RegisterAllScenes(engine);
+  RegisterContent(engine);
   HandleMissingScenes(engine, options.headless);
   if (WantsDirectStart(options)) StartLevelDirectly(engine, options);
   else engine.StartFirstScene(tessera::scenes::kBoot);
@@ -130,6 +148,7 @@ int RunApp(const Options& options, const WindowFactory& openWindow) {
 
   const core::FrameLoopResult ran = core::RunFrameLoop(engine, loop);
   for (const auto& problem : ran.problems) std::cerr << "tessera: " << problem << '\n';
+  FlushPrefs(engine);
   if (options.benchFrames > 0) {
     const double fps = ran.seconds > 0 ? static_cast<double>(ran.frames) / ran.seconds : 0.0;
     std::cout << ran.frames << " frames, " << static_cast<long>(fps + 0.5) << " fps" << std::endl;

@@ -9,6 +9,10 @@
 #include "platform/core/backend.h"
 #include "shell/options.h"
 
+namespace core {
+class Engine;
+}
+
 namespace shell {
 
 // Opens the window for a run that has one; null with `error` set when it cannot.
@@ -16,5 +20,9 @@ namespace shell {
 using WindowFactory = std::function<std::unique_ptr<core::Backend>(const Options& options, std::string& error)>;
 
 int RunApp(const Options& options, const WindowFactory& openWindow);
+
+// Everything the program registers before its first scene: art, resources and
+// every scene. Drivers that run the game headless (the soak) use it too.
+void RegisterContent(core::Engine& engine);
 
 }  // namespace shell

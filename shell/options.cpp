@@ -5,7 +5,10 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <cmath>
 #include <iostream>
+
+#include "platform/core/engine.h"
 
 namespace shell {
 
@@ -30,6 +33,20 @@ std::string ParseSize(const std::string& text, Options& options) {
   return "";
 }
 
+// Seconds of uptime the engine clock starts at: a plain number, 0 up to the
+// longest uptime the clock keeps exact.
+std::string ParseUptime(const std::string& text, Options& options) {
+  double seconds = 0;
+  const char* end = text.data() + text.size();
+  auto [stop, error] = std::from_chars(text.data(), end, seconds);
+  if (text.empty() || error != std::errc() || stop != end || !std::isfinite(seconds) || seconds < 0 ||
+      seconds > core::Engine::kLongestUptime)
+    return "--uptime takes seconds from 0 to " + std::to_string(static_cast<long>(core::Engine::kLongestUptime)) +
+           "; got \"" + text + "\"";
+  options.uptime = seconds;
+  return "";
+}
+
 }  // namespace
 
 ParseResult ParseOptions(int argc, char** argv) {
@@ -38,6 +55,7 @@ ParseResult ParseOptions(int argc, char** argv) {
   CLI::App app{"Tessera: a 3D tile-matching solitaire.", "tessera"};
   app.set_help_flag("-h,--help", "Show this help and exit");
   std::string size;
+  std::string uptime;
   app.add_flag("--headless", o.headless, "No window; fixed time step of 1/60 s");
   app.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::Range(1L, 100000000L));
   app.add_option("--script", o.script, "Play scripted input from FILE (see docs/scripts.md)");
@@ -60,6 +78,8 @@ ParseResult ParseOptions(int argc, char** argv) {
       ->check(CLI::Range(0, 3));
   app.add_flag("--demo", o.demo, "The game plays itself through taps, level after level");
   app.add_flag("--exit-after-finish", o.exitAfterFinish, "Exit with status 0 once the level's final panel shows");
+  app.add_option("--uptime", uptime,
+                 "Start the engine clock at SECONDS of uptime, to repeat a run as after a long one (default 0)");
   app.add_flag("--trace-play", o.tracePlay,
                "Log 'trace pair X1 Y1 X2 Y2' (window pixels of a free pair) and 'trace tiles N' for test drivers");
 
@@ -67,6 +87,9 @@ ParseResult ParseOptions(int argc, char** argv) {
     app.parse(argc, argv);
     if (!size.empty()) {
       if (std::string error = ParseSize(size, o); !error.empty()) throw CLI::ValidationError(error);
+    }
+    if (app.count("--uptime") > 0) {
+      if (std::string error = ParseUptime(uptime, o); !error.empty()) throw CLI::ValidationError(error);
     }
     o.seedGiven = app.count("--seed") > 0;
     o.levelGiven = app.count("--level") > 0;

@@ -25,6 +25,7 @@ struct Options {
   long benchFrames = 0;
   bool dumpLayouts = false;
   std::string boardAutoplay;  // MODE[:FROM-TO]; empty: off
+  double uptime = 0;  // engine time at the first frame, seconds
 
   // Straight into a game (shell/direct_start.h).
   std::string mode;  // "", "classic" or "challenge"

@@ -2,10 +2,17 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 #include "platform/core/adverts.h"
 
 namespace core {
+
+namespace {
+std::int64_t TicksFor(double seconds) { return std::llround(seconds * Engine::kTicksPerSecond); }
+// A delayed destroy due within this much of a frame's time fires in that frame.
+const std::int64_t kDueTolerance = TicksFor(1e-6);
+}  // namespace
 
 Engine::Engine(Backend& backend)
     : backend_(backend), resources_(log_), ui_(*this), prefs_(std::make_unique<MemoryPrefStore>()) {}
@@ -53,7 +60,12 @@ void Engine::Destroy(GameObject* object) {
 void Engine::Destroy(GameObject* object, float delaySeconds) {
   if (!object) return;
   if (delaySeconds <= 0) return Destroy(object);
-  delayedDestroys_.push_back({object, time_ + delaySeconds});
+  delayedDestroys_.push_back({object, clockTicks_ + TicksFor(delaySeconds)});
+}
+
+void Engine::SetUptime(double seconds) {
+  assert(frameCount_ == 0 && seconds >= 0 && seconds <= kLongestUptime);
+  clockTicks_ = TicksFor(seconds);
 }
 
 void Engine::KeepAcrossLoads(GameObject* object) {
@@ -95,6 +107,13 @@ void Engine::RegisterComponent(Component* component) {
 void Engine::RegisterScene(std::string name, SceneBuilder builder) { scenes_[std::move(name)] = std::move(builder); }
 
 bool Engine::HasScene(std::string_view name) const { return scenes_.find(name) != scenes_.end(); }
+
+std::vector<std::string> Engine::SceneNames() const {
+  std::vector<std::string> names;
+  for (const auto& [name, builder] : scenes_) names.push_back(name);
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 void Engine::LoadScene(std::string name) {
   pendingScene_ = std::move(name);
@@ -171,7 +190,7 @@ void Engine::Step(float dt) {
   // advert scheduler) goes on. Asked once, so a frame is wholly paused or not.
   const bool screenHeld = adverts_ && adverts_->HoldsScreen();
   deltaTime_ = dt;
-  if (!screenHeld) time_ += dt;
+  if (!screenHeld) clockTicks_ += TicksFor(dt);
   ++frameCount_;
 
   input_.BeginFrame();
@@ -202,7 +221,7 @@ void Engine::Step(float dt) {
   }
 
   for (std::size_t i = 0; i < delayedDestroys_.size();) {
-    if (delayedDestroys_[i].due <= time_ + 1e-6f) {
+    if (delayedDestroys_[i].dueTick <= clockTicks_ + kDueTolerance) {
       GameObject* object = delayedDestroys_[i].object;
       delayedDestroys_.erase(delayedDestroys_.begin() + static_cast<std::ptrdiff_t>(i));
       MarkDestroyed(object);
@@ -213,6 +232,7 @@ void Engine::Step(float dt) {
   RemoveDestroyed();
   inFrame_ = false;
   LoadPendingScene();
+  prefs_->RetryPending();
   if (adverts_) adverts_->Update(dt);
   backend_.Render(*this);
 }

@@ -32,6 +32,9 @@ expect unknown-option 2 "error: .*--bogus.*" -- "$TESSERA" --bogus
 expect bad-frames 2 "error: --frames" -- "$TESSERA" --headless --frames 0
 expect bad-size 2 "--size takes WIDTHxHEIGHT" -- "$TESSERA" --headless --size 12
 expect tiny-size 2 "64 to 16384" -- "$TESSERA" --headless --size 10x10
+expect bad-uptime 2 "--uptime takes seconds from 0 to 8388608; got \"-5\"" -- "$TESSERA" --headless --uptime -5
+expect huge-uptime 2 "--uptime takes seconds" -- "$TESSERA" --headless --uptime 1e12
+expect nan-uptime 2 "--uptime takes seconds" -- "$TESSERA" --headless --uptime nan
 expect bad-script-line 2 "bad.txt:1: expected \"tap X Y\"" -- "$TESSERA" --headless --script "$WORK/bad.txt"
 expect missing-script 2 "cannot open the script" -- "$TESSERA" --headless --script "$WORK/none.txt"
 expect missing-button 1 "no button at \"Nowhere/Button\"" -- "$TESSERA" --headless --script "$WORK/missing.txt" --prefs "$WORK/p.sqlite"
@@ -47,6 +50,7 @@ expect settings-type 2 "wrongtype.toml:2:10: adverts.app_id must be a string" --
 expect settings-syntax 2 "broken.toml:1:" -- "$TESSERA" --headless --settings "$WORK/broken.toml"
 expect settings-enabled 2 "enabled.toml:2:11: adverts.enabled must be true or false" -- "$TESSERA" --headless --settings "$WORK/enabled.toml"
 expect settings-unknown 2 "misspelt.toml:2:1: adverts.enable is not a setting" -- "$TESSERA" --headless --settings "$WORK/misspelt.toml"
+expect settings-directory 2 "cannot read the settings file" -- "$TESSERA" --headless --settings "$WORK"
 expect settings-good 0 "" -- "$TESSERA" --headless --frames 1 --settings "$WORK/good.toml" --prefs "$WORK/p.sqlite"
 
 # Corrupt store: moved aside, run goes on.

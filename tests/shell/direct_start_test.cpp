@@ -11,6 +11,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/support/binary_run.h"
 
@@ -57,6 +58,21 @@ TEST_F(DirectStart, ClassicDemoStoresTheRecordAndASecondRunKeepsTheBest) {
   EXPECT_EQ(Int(store, "RecordCountA_0"), 2.0);
   EXPECT_FLOAT_EQ(static_cast<float>(*Float(store, "RecordTimeA_0")), std::min(*firstTime, *secondTime));
   EXPECT_FALSE(Int(store, "RunMaxLevelB")) << "classic unlocks nothing";
+}
+
+// The same seeded game stores the same time however long the program has run.
+TEST_F(DirectStart, SameDemoStoresTheSameTimeAtALongUptime) {
+  std::vector<double> stored;
+  for (const char* uptime : {"0", "500000"}) {
+    store = dir / (std::string("uptime-") + uptime + ".sqlite");
+    const Outcome run = Play("classic", 3, std::string("--uptime ") + uptime);
+    ASSERT_EQ(run.status, 0) << run.output;
+    const auto time = Float(store, "RecordTimeA_0");
+    ASSERT_TRUE(time) << uptime;
+    stored.push_back(*time);
+  }
+  EXPECT_GT(stored[0], 2.0);
+  EXPECT_EQ(stored[0], stored[1]);
 }
 
 TEST_F(DirectStart, ChallengeDemoAlsoOpensTheNextLevel) {
