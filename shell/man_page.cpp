@@ -94,7 +94,7 @@ Bad options, a script or settings file that does not parse.
 
 void WriteManPage(const CLI::App& app, std::ostream& out) {
   out << ".TH TESSERA 6 \"" << kReleaseDate << "\" \"tessera " << kVersion << "\" \"Games Manual\"\n";
-  out << ".SH NAME\ntessera \\- 3D tile-matching solitaire\n";
+  out << ".SH NAME\ntessera \\- " << kSummary << '\n';
   out << ".SH SYNOPSIS\n.B tessera\n[\\fIOPTION\\fR]...\n";
   out << ".SH DESCRIPTION\n" << kDescription << ".SH OPTIONS\n";
   // Options without a group are hidden from --help, so from the page too.
