@@ -31,7 +31,7 @@ struct DisplayArea {
   int x = 0, y = 0, width = 0, height = 0;
 };
 
-// The displays, before a window opens; starts SDL's video for the window that follows.
+// The connected displays, asked before the window opens (SDL's video is stopped again).
 std::vector<DisplayArea> DisplayAreas();
 
 struct DesktopOptions {
@@ -102,7 +102,6 @@ class DesktopBackend : public core::Backend {
   long framesDrawn_ = 0, framesSkipped_ = 0, framesPartial_ = 0;
   std::function<void(const WindowPlacement&)> onPlacementChanged_;
   WindowPlacement placement_, previousPlain_;
-  bool placementReported_ = false;
 };
 
 }  // namespace desktop
