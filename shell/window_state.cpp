@@ -89,23 +89,32 @@ bool WriteWindowState(const std::filesystem::path& path, const WindowState& stat
   return true;
 }
 
-WindowState FitToDisplays(WindowState state, const std::vector<ScreenRect>& displays) {
-  if (displays.empty()) return state;
-  if (state.width > 0) {
-    const bool fits = std::any_of(displays.begin(), displays.end(), [&](const ScreenRect& d) {
-      return state.width <= d.width && state.height <= d.height;
-    });
-    if (!fits) state.width = state.height = 0;
-  }
-  if (state.hasPosition) {
-    const int width = state.width > 0 ? state.width : kMinSide;
-    const bool grabbable = std::any_of(displays.begin(), displays.end(), [&](const ScreenRect& d) {
-      return Overlap(state.x, width, d.x, d.width) >= std::min(width, kGrabWidth) &&
-             Overlap(state.y, kGrabHeight, d.y, d.height) == kGrabHeight;
-    });
-    if (!grabbable) state.hasPosition = false, state.x = state.y = 0;
-  }
+namespace {
+
+WindowState FitSize(WindowState state, const std::vector<ScreenRect>& displays) {
+  if (displays.empty() || state.width == 0) return state;
+  const bool fits = std::any_of(displays.begin(), displays.end(), [&](const ScreenRect& d) {
+    return state.width <= d.width && state.height <= d.height;
+  });
+  if (!fits) state.width = state.height = 0;
   return state;
+}
+
+WindowState FitPosition(WindowState state, const std::vector<ScreenRect>& displays) {
+  if (displays.empty() || !state.hasPosition) return state;
+  const int width = state.width > 0 ? state.width : kMinSide;
+  const bool grabbable = std::any_of(displays.begin(), displays.end(), [&](const ScreenRect& d) {
+    return Overlap(state.x, width, d.x, d.width) >= std::min(width, kGrabWidth) &&
+           Overlap(state.y, kGrabHeight, d.y, d.height) == kGrabHeight;
+  });
+  if (!grabbable) state.hasPosition = false, state.x = state.y = 0;
+  return state;
+}
+
+}  // namespace
+
+WindowState FitToDisplays(WindowState state, const std::vector<ScreenRect>& displays) {
+  return FitPosition(FitSize(state, displays), displays);
 }
 
 WindowPlan PlanWindow(const Options& options, const WindowState& remembered, const std::vector<ScreenRect>& displays) {
@@ -117,12 +126,12 @@ WindowPlan PlanWindow(const Options& options, const WindowState& remembered, con
     plan.remember = false;
     return plan;
   }
-  plan.open = FitToDisplays(remembered, displays);
-  if (plan.open.width == 0) {
+  plan.open = FitSize(remembered, displays);
+  if (plan.open.width == 0) {  // the default size is what the game always had, display or not
     plan.open.width = options.width;
     plan.open.height = options.height;
-    plan.open = FitToDisplays(plan.open, displays);  // the place was judged without the size
   }
+  plan.open = FitPosition(plan.open, displays);
   if (options.fullscreen) {
     plan.open.fullscreen = true;
     plan.remember = false;

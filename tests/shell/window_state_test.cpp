@@ -140,6 +140,8 @@ TEST(WindowStatePlan, SizeAndFullscreenChooseForOneRun) {
     EXPECT_EQ(plan.open, c.open) << c.name;
     EXPECT_EQ(plan.remember, c.remember) << c.name;
   }
+  // A display smaller than the default size never leaves the window without one.
+  EXPECT_EQ(PlanWindow(Options{}, {}, {{0, 0, 1024, 600}}).open, (WindowState{.width = 1280, .height = 720}));
 }
 
 TEST_F(WindowStateFile, KeeperWritesChangesOnly) {
