@@ -1,6 +1,7 @@
 #include "shell/app.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "platform/core/script.h"
 #include "platform/core/statics.h"
 #include "progress/scene_names.h"
+#include "shell/data_dir.h"
 #include "shell/direct_start.h"
 #include "shell/house_adverts.h"
 #include "shell/scenes/scene_list.h"
@@ -43,11 +45,11 @@ struct LogTarget {
   }
 };
 
-std::unique_ptr<core::Backend> MakeBackend(const Options& options, const WindowFactory& openWindow,
-                                           std::string& error) {
+std::unique_ptr<core::Backend> MakeBackend(const Options& options, const std::filesystem::path& dataDir,
+                                           const WindowFactory& openWindow, std::string& error) {
   const core::vec2 size{static_cast<float>(options.width), static_cast<float>(options.height)};
   if (options.headless) return std::make_unique<core::NullBackend>(size);
-  if (openWindow) return openWindow(options, error);
+  if (openWindow) return openWindow(options, dataDir, error);
   error = "this build has no window; run with --headless";
   return nullptr;
 }
@@ -106,8 +108,16 @@ int RunApp(const Options& options, const WindowFactory& openWindow) {
     return 2;
   }
 
+  // A headless run draws nothing, so it goes on without art unless a folder was named.
+  const char* dataOverride = std::getenv("TESSERA_DATA_DIR");
+  const DataDirResult data = FindDataDir(ExecutableDir(), dataOverride);
+  if (!data.error.empty() && (!options.headless || (dataOverride && *dataOverride))) {
+    std::cerr << "tessera: error: " << data.error << '\n';
+    return 1;
+  }
+
   std::string error;
-  std::unique_ptr<core::Backend> backend = MakeBackend(options, openWindow, error);
+  std::unique_ptr<core::Backend> backend = MakeBackend(options, data.dir, openWindow, error);
   if (!backend) {
     std::cerr << "tessera: error: " << error << '\n';
     return 1;
@@ -127,6 +137,7 @@ int RunApp(const Options& options, const WindowFactory& openWindow) {
   tessera::StartScript::UseAdvertIds(settings.settings.advertAppId, settings.settings.advertBannerId,
                                      settings.settings.advertInterstitialId);
 
+  engine.resources().assetRoot = data.dir.string();
   RegisterContent(engine);
   HandleMissingScenes(engine, options.headless);
   if (WantsDirectStart(options)) StartLevelDirectly(engine, options);

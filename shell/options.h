@@ -18,6 +18,7 @@ struct Options {
   std::string settings;  // empty: the default location
   int width = 1280;
   int height = 720;
+  bool sizeGiven = false;  // --size: this run's window size, the remembered one left alone
   bool fullscreen = false;
   std::string lang;  // empty: from the locale
   std::string log;   // empty: standard error
@@ -42,7 +43,7 @@ struct ParseResult {
   int exitCode = -1;  // >= 0: exit now with this status (help printed, or an error)
 };
 
-// Parses argv; prints help or "error: ... (see --help)" itself.
+// Parses argv; prints help, the version, the man page or "error: ... (see --help)" itself.
 ParseResult ParseOptions(int argc, char** argv);
 
 }  // namespace shell
