@@ -33,7 +33,6 @@ void BuildPlaceholderScreen(core::Engine& engine, const char* title, const char*
             "UI/ButtonHomePressed", screen, "OnButtonBack");
 }
 
-void BuildClassicSelectScene(core::Engine& engine) { BuildPlaceholderScreen(engine, "CLASSIC", "PbExit"); }
 void BuildChallengeLadderScene(core::Engine& engine) { BuildPlaceholderScreen(engine, "CHALLENGE", "PbHome"); }
 
 }  // namespace shell
