@@ -60,9 +60,10 @@ int QuickShowProc::tileCount() const {
 
 // Unlike the board, the preview keeps the last row length and layer height it
 // read, not the largest; cells outside its grid are dropped.
-void QuickShowProc::CopyLevelBuffer0(int rel) {
+void QuickShowProc::CopyLevelBuffer0(int rel) { CopyLevelBuffer(levels::ClassicLayout(rel)); }
+
+void QuickShowProc::CopyLevelBuffer(std::string_view layout) {
   childCubeObjLoc.Fill(0);
-  const std::string_view layout = levels::ClassicLayout(rel);
   levels::ReadLayout(layout, [this](int column, int row, int layer, char mark) {
     if (LocGrid::Contains(column, row, layer)) childCubeObjLoc(column, row, layer) = mark;
   });

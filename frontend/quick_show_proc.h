@@ -6,6 +6,7 @@
 // It keeps its own extents and grid; nothing is shared with the board.
 
 #include <array>
+#include <string_view>
 
 #include "board/board_grid.h"
 #include "platform/core/component.h"
@@ -56,6 +57,9 @@ class QuickShowProc : public core::Component {
   void RemoveCube(int unused);
 
   void CopyLevelBuffer0(int rel);
+  // Its body: reads one layout into childCubeObjLoc and sets the extents.
+  // Tests load layouts of their own through it.
+  void CopyLevelBuffer(std::string_view layout);
   void CreateCube();
   float CaleLocPointX(int rex, int rez, int check) const;
   float CaleLocPointY(int rey) const;

@@ -29,7 +29,8 @@ constexpr vec4 kPlateColour{0.16f, 0.24f, 0.38f, 0.95f};
 constexpr vec4 kTitleColour{0.85f, 0.55f, 0.15f, 1.0f};
 constexpr vec4 kClear{0.0f, 0.0f, 0.0f, 0.0f};
 // Top edges of the title plate, below the banner strip.
-constexpr float kTallTitleTop = -220, kWideTitleTop = -128;
+constexpr float kTallTitleTop = -230, kWideTitleTop = -128;
+constexpr float kTitleHeight = 96;
 
 // Focus points lie apart so that no miniature overlaps another in the world;
 // each camera also draws only its own blocks (its culling layer).
@@ -92,7 +93,7 @@ GridShape ShapeFor(const Layout& ui, bool tall) {
   const float aspect = screen.x > 0 && screen.y > 0 ? screen.x / screen.y : 16.0f / 9.0f;
   if (tall) {
     const float height = 1080.0f / aspect;
-    const float top = 330, bottom = 260, gap = 20;
+    const float top = 345, bottom = 260, gap = 20;
     const float cellHeight = std::clamp((height - top - bottom - 2 * gap) / 3.0f, 300.0f, 520.0f);
     return {{330, cellHeight}, gap, {0, (bottom - top) * 0.5f}};
   }
@@ -133,7 +134,7 @@ void BuildButtons(Layout& ui, core::GameObject& canvas, core::GameObject& screen
     ui.Button("PbRight", canvas, {kBottomCentre, kBottomCentre, kBottomCentre, {260, y}, round}, "UI/ButtonRight",
               "UI/ButtonRightPressed", screen, "OnButtonRight");
     // Beside the title, under the banner strip.
-    ui.Button("PbExit", canvas, {kTopLeft, kTopLeft, kLeftCentre, {30, kTallTitleTop - 48}, {140, 140}}, "UI/ButtonHome",
+    ui.Button("PbExit", canvas, {kTopLeft, kTopLeft, kLeftCentre, {30, kTallTitleTop - kTitleHeight * 0.5f}, {120, 120}}, "UI/ButtonHome",
               "UI/ButtonHomePressed", screen, "OnButtonExit");
     return;
   }
@@ -186,7 +187,7 @@ void BuildClassicSelectScene(core::Engine& engine) {
 
   core::GameObject& canvas = ui.Panel("MenuPanel");
   const float titleTop = tall ? kTallTitleTop : kWideTitleTop;
-  core::GameObject& title = ui.ImageWidget("Title", canvas, {kTopCentre, kTopCentre, kTopCentre, {0, titleTop}, {520, 96}},
+  core::GameObject& title = ui.ImageWidget("Title", canvas, {kTopCentre, kTopCentre, kTopCentre, {0, titleTop}, {520, kTitleHeight}},
                                            "UI/TitlePlate", kTitleColour, true);
   ui.Label("Text", title, kFill, 56).text = "CLASSIC";
 
