@@ -54,8 +54,12 @@ ParseResult ParseOptions(int argc, char** argv) {
   app.add_flag("--dump-layouts", o.dumpLayouts, "Print every level layout, one per line, and exit");
   app.add_option("--board-autoplay", o.boardAutoplay,
                  "Play MODE[:FROM-TO] (classic or challenge) headless, one line per level, and exit");
-  app.add_option("--mode", o.mode, "Start straight in a game of this mode: classic or challenge");
+  app.add_option("--mode", o.mode, "Start straight in a game of this mode: classic or challenge; or in the classic select: select");
   app.add_option("--level", o.level, "Level index of that game, from 0 (default 0)");
+  app.add_option("--page", o.page, "Page of the classic select to open with --mode select, from 0 (default 0)");
+  app.add_option("--preview-levels", o.previewLevels,
+                 "With --mode select: up to nine classic level indices, comma-separated, for the previews to show "
+                 "instead of the page's (benchmarks, screenshots)");
   app.add_option("--theme", o.theme, "Face theme 0 to 3 for this run (default: the stored theme)")
       ->check(CLI::Range(0, 3));
   app.add_flag("--demo", o.demo, "The game plays itself through taps, level after level");
@@ -70,6 +74,7 @@ ParseResult ParseOptions(int argc, char** argv) {
     }
     o.seedGiven = app.count("--seed") > 0;
     o.levelGiven = app.count("--level") > 0;
+    o.pageGiven = app.count("--page") > 0;
     if (std::string error = CheckDirectStartOptions(o); !error.empty()) throw CLI::ValidationError(error);
   } catch (const CLI::CallForHelp&) {
     std::cout << app.help();

@@ -138,12 +138,22 @@ TEST_F(DirectStart, HomeFromAGameOpensTheLevelChoiceScreen) {
   EXPECT_THAT(text, ::testing::Not(::testing::HasSubstr("Scene not found")));
 }
 
+TEST_F(DirectStart, TheClassicSelectOpensOnThePageAskedFor) {
+  const fs::path script = dir / "select.txt";
+  std::ofstream(script) << "wait 0.5s\npress MenuPanel/Canvas/CellList/Cell6/Button\nwait 1s\nexpect MenuPanel/Canvas/PbHome\n";
+  const Outcome run = Tessera("--headless --mode select --page 27 --preview-levels 0,249 --prefs " + store.string() +
+                              " --script " + script.string() + " --log " + (dir / "log.txt").string());
+  EXPECT_EQ(run.status, 0) << run.output;
+  const std::string text = ReadFile(dir / "log.txt");
+  EXPECT_THAT(text, ::testing::HasSubstr("OnButtonCells6\nLA = 260"));  // level 249 of page 27
+}
+
 TEST(DirectStartOptions, BadValuesAreRefusedWithStatusTwo) {
   const struct {
     const char* arguments;
     const char* message;
   } cases[] = {
-      {"--mode arcade", "--mode takes classic or challenge"},
+      {"--mode arcade", "--mode takes classic, challenge or select"},
       {"--mode classic --level 250", "0 to 249"},
       {"--mode challenge --level 300", "0 to 299"},
       {"--mode classic --level -1", "0 to 249"},
@@ -152,6 +162,13 @@ TEST(DirectStartOptions, BadValuesAreRefusedWithStatusTwo) {
       {"--level 3", "--level needs --mode"},
       {"--demo", "--demo needs --mode"},
       {"--exit-after-finish", "--exit-after-finish needs --mode"},
+      {"--page 3", "--page needs --mode select"},
+      {"--mode classic --preview-levels 3", "--preview-levels needs --mode select"},
+      {"--mode select --page 28", "--page takes 0 to 27"},
+      {"--mode select --level 3", "--level needs --mode classic"},
+      {"--mode select --preview-levels 1,,2", "--preview-levels takes"},
+      {"--mode select --preview-levels 250", "--preview-levels takes"},
+      {"--mode select --preview-levels 1,2,3,4,5,6,7,8,9,10", "--preview-levels takes"},
   };
   for (const auto& c : cases) {
     const Outcome run = Tessera(std::string("--headless ") + c.arguments);
