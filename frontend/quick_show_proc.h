@@ -65,11 +65,16 @@ class QuickShowProc : public core::Component {
   float CaleLocPointY(int rey) const;
   float CaleLocPointZ(int rez) const;
 
-  // Blocks this preview holds now.
+  // Blocks this preview holds now, and how many of them are drawn.
   int tileCount() const;
+  int drawnTileCount() const;
 
   TESSERA_MESSAGES(QuickShowProc, {"CreateLevel", &QuickShowProc::CreateLevel},
                    {"RemoveCube", &QuickShowProc::RemoveCube})
+
+ private:
+  // `built` holds 1 + the entry of each block built, by its cell.
+  void HideEnclosedBlocks(const LocGrid& built);
 };
 
 }  // namespace tessera

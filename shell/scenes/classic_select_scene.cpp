@@ -27,7 +27,7 @@ constexpr vec4 kBackdropColour{0.10f, 0.16f, 0.26f, 1.0f};
 constexpr vec4 kWellColour{0.05f, 0.09f, 0.16f, 1.0f};
 constexpr vec4 kPlateColour{0.16f, 0.24f, 0.38f, 0.95f};
 constexpr vec4 kTitleColour{0.85f, 0.55f, 0.15f, 1.0f};
-constexpr vec4 kClear{0.0f, 0.0f, 0.0f, 0.0f};
+constexpr const char* kCellFrame = "UI/CellFrame";
 // Top edges of the title plate, below the banner strip.
 constexpr float kTallTitleTop = -230, kWideTitleTop = -128;
 constexpr float kTitleHeight = 96;
@@ -52,7 +52,8 @@ struct GridShape {
 // point at R towards the camera the tangent below the axis is R / (2 d - R),
 // at R away from it R / (2 d + R), across the view about R / (d sqrt 2), d
 // being the camera's height and reach (2.75). The factors cover the stacks'
-// height and shape; measured over every catalogue level and turn.
+// height and shape, found by projecting every block of every catalogue level
+// at every tenth degree of the turn.
 class PreviewFraming : public core::Component {
  public:
   PreviewFraming(core::Camera& camera, const tessera::QuickShowProc& preview, const core::UiRect& view)
@@ -78,7 +79,9 @@ class PreviewFraming : public core::Component {
     const float side = margin * 1.15f * radius * std::sqrt(2.0f) / reach;
     const float halfHeight = std::max((below + above) * 0.5f, side / std::max(aspect, 0.1f));
     camera_.fieldOfView = 2.0f * std::atan(halfHeight) * 180.0f / 3.14159265f;
-    camera_.lensShift = {0.0f, (below - above) * 0.5f / halfHeight};
+    // Just enough shift for the near side; where the view has room to spare
+    // the miniature stays as near its middle as it can.
+    camera_.lensShift = {0.0f, std::max(0.0f, below / halfHeight - 1.0f)};
   }
   core::Camera& camera_;
   const tessera::QuickShowProc& preview_;
@@ -116,10 +119,13 @@ core::UiRect& BuildCell(Layout& ui, core::GameObject& list, int k, const GridSha
   ui.ImageWidget("Plate", cell, plate, "UI/CaptionPlate", kPlateColour, true);
   ui.Label("Text", cell, plate, 34);
 
-  core::UiButton& button = ui.Button("Button", cell, kFill, "UI/CellFrame", nullptr, screen, "OnButtonCells", k);
-  auto* frame = button.gameObject().GetComponent<core::UiImage>();
-  frame->sliced = frame->sprite != nullptr;
-  if (!frame->sprite) frame->color = kClear;  // a plain rectangle would hide the preview
+  if (ui.Sprite(kCellFrame)) {
+    core::UiButton& button = ui.Button("Button", cell, kFill, kCellFrame, nullptr, screen, "OnButtonCells", k);
+    button.gameObject().GetComponent<core::UiImage>()->sliced = true;
+  } else {
+    // Without the frame's art the target draws nothing: a plain rectangle would hide the preview.
+    ui.Widget("Button", cell, kFill).AddComponent<core::UiButton>().onClick = {&screen, "OnButtonCells", k};
+  }
   return *view.GetComponent<core::UiRect>();
 }
 

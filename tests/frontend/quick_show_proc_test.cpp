@@ -163,6 +163,33 @@ TEST(QuickShowProc, LayoutsBeyondItsGridStayInBounds) {
   }
 }
 
+// A block boxed in by blocks of its own kind on four sides and on top never
+// shows from the camera's 45 degrees: it is built but not drawn. One shifted
+// half a column, or a missing neighbour, leaves it in view.
+TEST(QuickShowProc, OnlyBlocksThatCanBeSeenAreDrawn) {
+  const struct {
+    const char* layout;
+    int built, drawn;
+  } cases[] = {
+      {"###-###-###/###-###-###/z", 18, 17},  // the middle of the base
+      {"###-###-###/###-#@#-###/z", 18, 18},  // a half-step block on top of it
+      {"###-###-###/###-#.#-###/z", 17, 17},  // nothing on top of it
+      {"###-#@#-###/###-###-###/z", 18, 18},  // it is a half-step block among whole ones
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.layout);
+    Preview p;
+    p.proc->CopyLevelBuffer(c.layout);
+    p.proc->CreateCube();
+    EXPECT_EQ(p.proc->tileCount(), c.built);
+    EXPECT_EQ(p.proc->drawnTileCount(), c.drawn);
+  }
+  Preview largest;
+  largest.proc->CreateLevel(196);
+  EXPECT_EQ(largest.proc->tileCount(), 256);
+  EXPECT_LT(largest.proc->drawnTileCount(), 256 - 40);
+}
+
 TEST(QuickShowProc, TheCameraLooksUpAtTheFocusPointAndCirclesItTenDegreesASecond) {
   Preview p;
   const vec3 focus = p.proc->TarPos;
