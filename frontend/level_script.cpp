@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "frontend/quick_show_proc.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/ui.h"
@@ -92,17 +93,17 @@ void LevelScript::CreateAllCube(int p) {
     const int n = CamMax * p + k;
     core::GameObject* preview = LCamManager[static_cast<std::size_t>(k)];
     if (!InCatalogue(n)) {
-      if (preview) preview->SendMessage("CreateLevel", -1);
+      if (preview) preview->SendMessage(QuickShowProc::kCreateLevel, -1);
       continue;
     }
-    if (preview) preview->SendMessage("CreateLevel", n);
+    if (preview) preview->SendMessage(QuickShowProc::kCreateLevel, n);
     SetCaption(k, Caption(n));
   }
 }
 
 void LevelScript::RemoveAllCube() {
   for (int k = 0; k < CamMax; ++k)
-    if (core::GameObject* preview = LCamManager[static_cast<std::size_t>(k)]) preview->SendMessage("RemoveCube", k);
+    if (core::GameObject* preview = LCamManager[static_cast<std::size_t>(k)]) preview->SendMessage(QuickShowProc::kRemoveCube, k);
 }
 
 std::string LevelScript::Caption(int levelIndex) const {

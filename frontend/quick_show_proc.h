@@ -24,6 +24,8 @@ class QuickShowProc : public core::Component {
   static constexpr int kTileSlots = 500;
   static constexpr int kGridX = 20, kGridY = 20, kGridZ = 13;
   static constexpr const char* kMastName = "MjMast";
+  static constexpr const char* kCreateLevel = "CreateLevel";
+  static constexpr const char* kRemoveCube = "RemoveCube";
   // Below and in front of the focus point, looking up at it at 45 degrees.
   static constexpr core::vec3 kCameraOffset{0.0f, -2.75f, -2.75f};
   static constexpr float kSpinDegreesPerSecond = 10.0f;
@@ -69,8 +71,7 @@ class QuickShowProc : public core::Component {
   int tileCount() const;
   int drawnTileCount() const;
 
-  TESSERA_MESSAGES(QuickShowProc, {"CreateLevel", &QuickShowProc::CreateLevel},
-                   {"RemoveCube", &QuickShowProc::RemoveCube})
+  TESSERA_MESSAGES(QuickShowProc, {kCreateLevel, &QuickShowProc::CreateLevel}, {kRemoveCube, &QuickShowProc::RemoveCube})
 
  private:
   // `built` holds 1 + the entry of each block built, by its cell.

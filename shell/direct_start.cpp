@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "frontend/level_script.h"
+#include "frontend/quick_show_proc.h"
 #include "platform/core/ui.h"
 
 #include "progress/selection_statics.h"
@@ -56,8 +57,8 @@ class PreviewLevelsOverride : public core::Component {
     for (std::size_t k = 0; k < levels_.size(); ++k) {
       core::GameObject* preview = screen->LCamManager[k];
       if (!preview) continue;
-      preview->SendMessage("RemoveCube", static_cast<int>(k));
-      preview->SendMessage("CreateLevel", levels_[k]);
+      preview->SendMessage(tessera::QuickShowProc::kRemoveCube, static_cast<int>(k));
+      preview->SendMessage(tessera::QuickShowProc::kCreateLevel, levels_[k]);
       if (core::UiText* caption = screen->CamLevelText[k]) caption->text = screen->Caption(levels_[k]);
     }
   }

@@ -37,6 +37,7 @@ constexpr float kTitleHeight = 96;
 constexpr float kFocusSpacing = 20.0f;
 // A preview sees its miniature from under 4 units away; nothing further matters.
 constexpr float kPreviewFarClip = 20.0f;
+
 struct GridShape {
   vec2 cell;     // reference units
   float gap;
@@ -69,16 +70,18 @@ class PreviewFraming : public core::Component {
     camera_.viewport = {r.x / screen.x, r.y / screen.y, r.z / screen.x, r.w / screen.y};
     const float aspect = r.w > 0 ? r.z / r.w : 1.0f;
 
+    // Half the footprint's diagonal, and half a block more for its corners.
     const float columns = static_cast<float>(std::max(preview_.DefMaxX - 1, 1));
     const float rows = static_cast<float>(std::max(preview_.DefMaxY - 1, 1));
-    const float radius = std::clamp(0.5f * std::hypot(columns * preview_.MasterStepX, rows * preview_.MasterStepY) + 0.12f, 0.5f, 4.0f);
-    const float reach = 2.0f * -tessera::QuickShowProc::kCameraOffset.z;
+    const float radius =
+        std::clamp(0.5f * std::hypot(columns * preview_.MasterStepX, rows * preview_.MasterStepY) + 0.12f, 0.5f, 4.0f);
+    const float d = -tessera::QuickShowProc::kCameraOffset.z;
     const float margin = 1.06f;
-    const float below = margin * radius / (reach - radius);
-    const float above = margin * 1.2f * radius / (reach + radius);
-    const float side = margin * 1.15f * radius * std::sqrt(2.0f) / reach;
+    const float below = margin * radius / (2 * d - radius);
+    const float above = margin * 1.2f * radius / (2 * d + radius);
+    const float side = margin * 1.15f * radius / (d * std::sqrt(2.0f));
     const float halfHeight = std::max((below + above) * 0.5f, side / std::max(aspect, 0.1f));
-    camera_.fieldOfView = 2.0f * std::atan(halfHeight) * 180.0f / 3.14159265f;
+    camera_.fieldOfView = glm::degrees(2.0f * std::atan(halfHeight));
     // Just enough shift for the near side; where the view has room to spare
     // the miniature stays as near its middle as it can.
     camera_.lensShift = {0.0f, std::max(0.0f, below / halfHeight - 1.0f)};
