@@ -11,6 +11,7 @@
 #include <iostream>
 
 #include "platform/core/engine.h"
+#include "platform/core/number_text.h"
 
 namespace shell {
 
@@ -40,7 +41,7 @@ std::string ParseSize(const std::string& text, Options& options) {
 std::string ParseUptime(const std::string& text, Options& options) {
   double seconds = 0;
   const char* end = text.data() + text.size();
-  auto [stop, error] = std::from_chars(text.data(), end, seconds);
+  auto [stop, error] = core::ParseFloating(text.data(), end, seconds);
   if (text.empty() || error != std::errc() || stop != end || !std::isfinite(seconds) || seconds < 0 ||
       seconds > core::Engine::kLongestUptime)
     return "--uptime takes seconds from 0 to " + std::to_string(static_cast<long>(core::Engine::kLongestUptime)) +
