@@ -17,6 +17,7 @@
 #include "platform/core/prefs.h"
 #include "platform/core/script.h"
 #include "platform/core/statics.h"
+#include "play/play_trace.h"
 #include "progress/scene_names.h"
 #include "shell/data_dir.h"
 #include "shell/direct_start.h"
@@ -73,7 +74,7 @@ void RegisterContent(core::Engine& engine) {
   RegisterAllScenes(engine);
 }
 
-int RunApp(const Options& options, const WindowFactory& openWindow) {
+int RunApp(const Options& options, const WindowFactory& openWindow, const LoopRunner& runLoop) {
   if (options.dumpLayouts) {
     tessera::levels::DumpLayouts(std::cout);
     return 0;
@@ -140,6 +141,7 @@ int RunApp(const Options& options, const WindowFactory& openWindow) {
   engine.resources().assetRoot = data.dir.string();
   RegisterContent(engine);
   HandleMissingScenes(engine, options.headless);
+  if (options.tracePlay) tessera::StartPlayTrace(engine);
   if (WantsDirectStart(options)) StartLevelDirectly(engine, options);
   else engine.StartFirstScene(tessera::scenes::kBoot);
 
@@ -157,7 +159,7 @@ int RunApp(const Options& options, const WindowFactory& openWindow) {
   bool finished = false;
   if (options.exitAfterFinish) StopAtFinish(loop, options.headless, finished);
 
-  const core::FrameLoopResult ran = core::RunFrameLoop(engine, loop);
+  const core::FrameLoopResult ran = runLoop(engine, loop);
   for (const auto& problem : ran.problems) std::cerr << "tessera: " << problem << '\n';
   FlushPrefs(engine);
   if (options.benchFrames > 0) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/core/backend.h"
+#include "platform/core/frame_loop.h"
 #include "shell/options.h"
 
 namespace core {
@@ -22,7 +23,11 @@ namespace shell {
 using WindowFactory = std::function<std::unique_ptr<core::Backend>(
     const Options& options, const std::filesystem::path& dataDir, std::string& error)>;
 
-int RunApp(const Options& options, const WindowFactory& openWindow);
+// Runs the frames: the desktop's loop returns when the run ends; a browser's
+// hands every frame to the page and never returns (the page outlives main()).
+using LoopRunner = std::function<core::FrameLoopResult(core::Engine& engine, const core::FrameLoopOptions& options)>;
+
+int RunApp(const Options& options, const WindowFactory& openWindow, const LoopRunner& runLoop = core::RunFrameLoop);
 
 // Everything the program registers before its first scene: art, resources and
 // every scene. Drivers that run the game headless (the soak) use it too.

@@ -14,7 +14,6 @@
 #include "platform/core/frame_loop.h"
 #include "platform/core/game_object.h"
 #include "play/demo_player.h"
-#include "play/play_trace.h"
 #include "shell/start_script.h"
 
 namespace shell {
@@ -135,7 +134,6 @@ void StartLevelDirectly(core::Engine& engine, const Options& options) {
     tessera::ReadChallengeRecords(engine.prefs(), engine.log(), times);
   }
   if (options.demo) tessera::StartDemoPlayer(engine);
-  if (options.tracePlay) tessera::StartPlayTrace(engine);
   // The boot object comes along for the language and the adverts, without its
   // countdown to the menu.
   engine.CreateObject("StartScript").AddComponent<tessera::StartScript>().StartTime = 0;

@@ -1,10 +1,14 @@
 // Tessera: the one binary for playing, tests and tools. The backend is picked
-// here: the desktop window when this build has one, else headless only.
+// here: the page's canvas in the browser build, the desktop window when this
+// build has one, else headless only.
 
 #include "shell/app.h"
 #include "shell/options.h"
 
-#ifdef TESSERA_HAVE_DESKTOP
+#if defined(__EMSCRIPTEN__)
+#include "platform/web/web_backend.h"
+#include "platform/web/web_loop.h"
+#elif defined(TESSERA_HAVE_DESKTOP)
 #include <iostream>
 
 #include "platform/desktop/desktop_backend.h"
@@ -16,7 +20,10 @@ namespace {
 
 std::unique_ptr<core::Backend> OpenWindow(const shell::Options& options, const std::filesystem::path& dataDir,
                                           std::string& error) {
-#ifdef TESSERA_HAVE_DESKTOP
+#if defined(__EMSCRIPTEN__)
+  (void)options;
+  return web::WebBackend::Create("#canvas", dataDir.string(), error);
+#elif defined(TESSERA_HAVE_DESKTOP)
   std::vector<shell::ScreenRect> displays;
   for (const desktop::DisplayArea& d : desktop::DisplayAreas()) displays.push_back({d.x, d.y, d.width, d.height});
   const std::filesystem::path statePath = shell::DefaultWindowStatePath();
@@ -58,5 +65,9 @@ std::unique_ptr<core::Backend> OpenWindow(const shell::Options& options, const s
 int main(int argc, char** argv) {
   const shell::ParseResult parsed = shell::ParseOptions(argc, argv);
   if (parsed.exitCode >= 0) return parsed.exitCode;
+#if defined(__EMSCRIPTEN__)
+  return shell::RunApp(parsed.options, OpenWindow, web::RunBrowserFrameLoop);
+#else
   return shell::RunApp(parsed.options, OpenWindow);
+#endif
 }
