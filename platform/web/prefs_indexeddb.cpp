@@ -1,0 +1,125 @@
+// core::OpenPrefStore for the browser: the same interface as the desktop's
+// SQLite file, kept in IndexedDB. The database is read before main() runs
+// (pre.js); here the values are taken over, and each write is handed to the
+// browser at once as its own transaction.
+
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <map>
+#include <string>
+
+#include "platform/core/prefs.h"
+#include "platform/web/web_prefs.h"
+
+// clang-format off
+EM_JS(char*, tessera_prefs_loaded_name, (), { return TesseraPrefs.name ? allocateUTF8(TesseraPrefs.name) : 0; });
+EM_JS(char*, tessera_prefs_open_error, (), { return TesseraPrefs.openError ? allocateUTF8(TesseraPrefs.openError) : 0; });
+EM_JS(int, tessera_prefs_count, (), { return TesseraPrefs.keys.length; });
+EM_JS(char*, tessera_prefs_key, (int i), { return allocateUTF8(TesseraPrefs.keys[i]); });
+EM_JS(double, tessera_prefs_value, (int i), { return TesseraPrefs.values[i]; });
+EM_JS(void, tessera_prefs_put, (const char* key, double value), { TesseraPrefs.put(UTF8ToString(key), value); });
+EM_JS(int, tessera_prefs_writing, (), { return TesseraPrefs.writing; });
+EM_JS(char*, tessera_prefs_take_write_error, (), {
+  const error = TesseraPrefs.writeError;
+  TesseraPrefs.writeError = "";
+  return error ? allocateUTF8(error) : 0;
+});
+// clang-format on
+
+namespace {
+
+// A string the JS side allocated, freed once read.
+std::string Take(char* text) {
+  if (!text) return {};
+  std::string copy(text);
+  std::free(text);
+  return copy;
+}
+
+std::string Where(const std::string& name) { return "the browser's storage (IndexedDB \"" + name + "\")"; }
+
+class IndexedDbPrefStore : public core::PrefStore {
+ public:
+  explicit IndexedDbPrefStore(std::string name) : name_(std::move(name)) {
+    for (int i = 0, n = tessera_prefs_count(); i < n; ++i) {
+      const std::string key = Take(tessera_prefs_key(i));
+      const double value = tessera_prefs_value(i);
+      // Keys are stored as "i:name" and "f:name", so an int and a float never clash.
+      if (key.starts_with("i:")) ints_.insert_or_assign(key.substr(2), static_cast<int>(value));
+      else if (key.starts_with("f:")) floats_.insert_or_assign(key.substr(2), static_cast<float>(value));
+    }
+  }
+
+  int GetInt(std::string_view key) override {
+    auto it = ints_.find(key);
+    return it == ints_.end() ? 0 : it->second;
+  }
+  float GetFloat(std::string_view key) override {
+    auto it = floats_.find(key);
+    return it == floats_.end() ? 0.0f : it->second;
+  }
+  bool SetInt(std::string_view key, int value) override {
+    ints_.insert_or_assign(std::string(key), value);
+    return Put("i:", key, value);
+  }
+  bool SetFloat(std::string_view key, float value) override {
+    floats_.insert_or_assign(std::string(key), value);
+    return Put("f:", key, value);
+  }
+  bool persistent() const override { return usable_; }
+  std::size_t pendingWrites() const override {
+    return usable_ ? static_cast<std::size_t>(tessera_prefs_writing()) : 0;
+  }
+  // Once a frame: a write the browser refused (quota, storage cleared) turns
+  // the store into memory only, with the desktop's warning.
+  void RetryPending() override {
+    const std::string error = Take(tessera_prefs_take_write_error());
+    if (error.empty() || !usable_) return;
+    usable_ = false;
+    std::cerr << core::UnusableStoreWarning(Where(name_), error) << std::endl;
+  }
+
+ private:
+  bool Put(const char* kind, std::string_view key, double value) {
+    if (!usable_) return false;
+    tessera_prefs_put((kind + std::string(key)).c_str(), value);
+    return true;
+  }
+
+  std::string name_;
+  bool usable_ = true;
+  std::map<std::string, int, std::less<>> ints_;
+  std::map<std::string, float, std::less<>> floats_;
+};
+
+}  // namespace
+
+namespace core {
+
+OpenedPrefStore OpenPrefStore(const std::filesystem::path& path) {
+  OpenedPrefStore opened;
+  const std::string name = path.string();
+  const std::string loaded = Take(tessera_prefs_loaded_name());
+  std::string error = Take(tessera_prefs_open_error());
+  if (error.empty() && loaded != name)
+    error = "the page read the database \"" + loaded + "\" before the game started, not this one";
+  if (!error.empty()) {
+    opened.messages.push_back(UnusableStoreWarning(Where(name), error));
+    opened.store = std::make_unique<MemoryPrefStore>();
+    return opened;
+  }
+  opened.store = std::make_unique<IndexedDbPrefStore>(name);
+  return opened;
+}
+
+std::filesystem::path DefaultPrefsPath() { return "tessera"; }
+
+}  // namespace core
+
+namespace web {
+
+int PrefWritesInFlight() { return tessera_prefs_writing(); }
+
+}  // namespace web
