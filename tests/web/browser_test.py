@@ -1,0 +1,199 @@
+#!/usr/bin/env python3
+"""The browser build played in headless Chromium (software WebGL 2), through
+the page's own events and the game's --trace-play lines on the console:
+
+  1. the page boots to the menu;
+  2. clicks on the menu's Classic button and a cell of the classic select reach
+     a level (Escape closes the advert card the cell opens);
+  3. a free pair, clicked at its pixels, leaves the board;
+  4. a demo finishes level 1, and its deal is the desktop's deal of that seed;
+  5. after a reload the classic select reads back the best time the demo stored.
+
+A screenshot of each step goes to the output folder. Every wait is bounded.
+
+    tests/web/browser_test.py --site build-web --desktop build/tessera --out DIR
+    tests/web/browser_test.py --site build-web --boot-runs 5   (time to the menu)
+"""
+
+import argparse
+import os
+import re
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "web"))
+import cdp  # noqa: E402
+import serve  # noqa: E402
+
+SEED = 7
+WIDTH, HEIGHT = 1280, 720
+
+
+class Failure(Exception):
+    pass
+
+
+class Run:
+    def __init__(self, browser, base, out):
+        self.browser, self.base, self.out = browser, base, out
+        self.shots = []
+
+    def load(self, *args):
+        query = "&".join(args)
+        return self.browser.navigate(self.base + ("?" + query if query else ""))
+
+    def wait(self, pattern, timeout, after=0, what=None):
+        regex = re.compile(pattern)
+        found = self.browser.wait_console(lambda text: regex.search(text) is not None, timeout, after)
+        if not found:
+            raise Failure(f"{what or pattern!r}: not seen on the console within {timeout} s")
+        return found
+
+    def button(self, path, timeout=30, after=0):
+        _, _, line = self.wait(r"^trace button " + re.escape(path) + r" -?\d+ -?\d+$", timeout, after, f"button {path}")
+        x, y = line.split()[-2:]
+        return int(x), int(y)
+
+    def shot(self, name, settle=1.0):
+        time.sleep(settle)  # a few frames, so that what was just asked for is drawn
+        path = os.path.join(self.out, name)
+        self.browser.screenshot(path)
+        self.shots.append(path)
+        print(f"  screenshot {path}", flush=True)
+
+
+def desktop_faces(desktop):
+    run = subprocess.run([desktop, "--headless", "--mode", "classic", "--level", "0", "--seed", str(SEED),
+                          "--trace-play", "--frames", "30"], capture_output=True, text=True, timeout=60)
+    for line in (run.stdout + run.stderr).splitlines():
+        if line.startswith("trace faces "):
+            return line
+    raise Failure(f"{desktop} logged no deal (exit status {run.returncode}): {run.stderr[-500:]}")
+
+
+def play(run, desktop):
+    print("boot to the menu", flush=True)
+    started = run.load("--trace-play", f"--seed={SEED}")
+    _, at, _ = run.wait(r"^trace scene Menu$", 90, what="the menu")
+    print(f"  menu after {at - started:.2f} s", flush=True)
+    classic = run.button("MenuPanel/Canvas/PbRandom")
+    run.shot("1-menu.png")
+
+    print("into a classic level through the menu", flush=True)
+    mark = run.browser.console_length()
+    run.browser.click(*classic)
+    run.wait(r"^trace scene Level$", 30, mark, "the classic select")
+    cell = run.button("MenuPanel/Canvas/CellList/Cell0/Button", after=mark)
+    run.shot("2-select.png")
+    mark = run.browser.console_length()
+    run.browser.click(*cell)
+    run.wait(r"^trace scene MainGame1$", 30, mark, "the classic level")
+    run.wait(r"^HandleInterstitialOpened", 30, mark, "the advert card")
+    run.shot("3-advert.png")
+    run.browser.key("Escape", "Escape", 27)
+    run.wait(r"^trace pair ", 60, mark, "a free pair on the board")
+    run.wait(r"^trace tiles [1-9]", 5, mark, "the tile count")
+    run.shot("4-level.png")
+
+    print("a free pair clicked at its pixels", flush=True)
+    # The latest pair and count: the board may have settled after the first lines.
+    lines = [text for _, text in run.browser.console[mark:]]
+    pair = [l for l in lines if l.startswith("trace pair ")][-1]
+    count = int([l for l in lines if l.startswith("trace tiles ")][-1].split()[-1])
+    x1, y1, x2, y2 = (int(v) for v in pair.split()[2:6])
+    mark = run.browser.console_length()
+    run.browser.click(x1, y1)
+    time.sleep(0.3)
+    run.browser.click(x2, y2)
+    run.wait(rf"^trace tiles {count - 2}$", 20, mark, f"{count - 2} tiles left after the pair")
+    run.shot("5-pair.png", settle=1.5)
+
+    print("a demo finishes level 1 with the desktop's deal", flush=True)
+    run.load("--mode=classic", "--level=0", "--demo", "--trace-play", f"--seed={SEED}")
+    _, _, faces = run.wait(r"^trace faces ", 90, what="the deal of level 1")
+    expected = desktop_faces(desktop)
+    if faces != expected:
+        raise Failure(f"seed {SEED} dealt level 1 differently in the browser:\n  browser {faces}\n  desktop {expected}")
+    _, _, written = run.wait(r"^Write a 0 ", 240, what="the demo's finish and its record")
+    best = float(written.split()[3])
+    run.wait(r"^trace button FinalPanel/", 30, what="the final panel")
+    run.shot("6-final.png", settle=2.0)
+
+    print("the best time after a reload", flush=True)
+    run.load("--mode=select", "--page=0", "--trace-play")
+    _, _, read = run.wait(r"^ReadRecord  0 ", 90, what="the classic records")
+    if abs(float(read.split()[2]) - best) > 1e-3:
+        raise Failure(f"the best time of level 1 was {best} before the reload and reads {read.split()[2]} after it")
+    warnings = [t for _, t in run.browser.console if "cannot use the preference store" in t]
+    if warnings:
+        raise Failure(warnings[0])
+    run.wait(r"^trace button MenuPanel/Canvas/CellList/Cell0/Button", 30)
+    run.shot("7-select-after-reload.png", settle=1.5)
+
+
+def boot_times(run, count):
+    times = []
+    for n in range(count):
+        started = run.load("--trace-play")
+        _, at, _ = run.wait(r"^trace scene Menu$", 90, what="the menu")
+        times.append(at - started)
+        print(f"  load {n + 1}: menu after {times[-1]:.2f} s", flush=True)
+    print(f"time from page load to the menu: median {statistics.median(times):.2f} s of {count} loads", flush=True)
+
+
+def main():
+    parser = argparse.ArgumentParser(description="Play the browser build in headless Chromium")
+    parser.add_argument("--site", default="build-web")
+    parser.add_argument("--desktop", default="build/tessera", help="the desktop program, for the deal to compare")
+    parser.add_argument("--out", default="build-web-test")
+    parser.add_argument("--chromium", default=shutil.which("chromium") or "chromium")
+    parser.add_argument("--timeout", type=float, default=420, help="seconds for the whole run")
+    parser.add_argument("--boot-runs", type=int, default=0, help="only time N page loads to the menu")
+    args = parser.parse_args()
+    os.makedirs(args.out, exist_ok=True)
+
+    server = serve.make_server(args.site, 0)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    base = f"http://127.0.0.1:{server.server_address[1]}/index.html"
+    profile = tempfile.mkdtemp(prefix="tessera-chromium-")
+    browser = cdp.Browser(args.chromium, profile, WIDTH, HEIGHT, os.path.join(args.out, "chromium.log"))
+    # The whole run is bounded: a hung browser is ended, and the run fails.
+    watchdog = threading.Timer(args.timeout, lambda: (print(f"browser test: FAILED: over {args.timeout} s", flush=True),
+                                                     browser.process.kill(), os._exit(1)))
+    watchdog.daemon = True
+    watchdog.start()
+    run = Run(browser, base, args.out)
+    status = 0
+    try:
+        browser.open_page()
+        if args.boot_runs > 0:
+            boot_times(run, args.boot_runs)
+        else:
+            play(run, args.desktop)
+            print(f"browser test: passed ({len(run.shots)} screenshots in {args.out})", flush=True)
+    except (Failure, cdp.BrowserError) as e:
+        status = 1
+        print(f"browser test: FAILED: {e}", flush=True)
+        try:
+            run.shot("failure.png", settle=0)
+        except cdp.BrowserError:
+            pass
+        print("--- last console lines", flush=True)
+        for _, text in browser.console[-25:]:
+            print("  " + text[:300], flush=True)
+    finally:
+        watchdog.cancel()
+        browser.close()
+        server.shutdown()
+        shutil.rmtree(profile, ignore_errors=True)
+    return status
+
+
+if __name__ == "__main__":
+    sys.exit(main())
