@@ -35,7 +35,6 @@ namespace {
 // one zoom step, as on the desktop. Touchpads send many small steps.
 constexpr double kWheelStepPixels = 100.0;
 constexpr double kWheelStepLines = 3.0;
-constexpr int kMultisamples = 4;
 
 core::Key KeyFromDom(const char* key) {
   const std::string k(key);
@@ -71,19 +70,25 @@ bool WebBackend::Init(const std::string& canvas, const std::string& assetRoot, s
   attributes.alpha = EM_FALSE;
   attributes.depth = EM_TRUE;
   attributes.stencil = EM_FALSE;
-  // The 3D frame is multisampled offscreen by the renderer and copied in.
-  attributes.antialias = EM_FALSE;
   attributes.premultipliedAlpha = EM_FALSE;
   attributes.preserveDrawingBuffer = EM_FALSE;
-  context_ = emscripten_webgl_create_context(canvas_.c_str(), &attributes);
+  // The browser's own multisampling smooths the edges: the renderer draws the
+  // 3D scene straight into the page's buffer (a resolve from its own
+  // multisampled buffer would need the page buffer's exact format). On a
+  // software rasteriser it costs more than the whole scene, as on the desktop.
+  for (const bool antialias : {true, false}) {
+    attributes.antialias = antialias ? EM_TRUE : EM_FALSE;
+    context_ = emscripten_webgl_create_context(canvas_.c_str(), &attributes);
+    if (context_ <= 0) continue;
+    emscripten_webgl_make_context_current(context_);
+    if (!antialias || !tessera_gl_is_software()) break;
+    emscripten_webgl_destroy_context(context_);
+    context_ = 0;
+  }
   if (context_ <= 0) {
     error = "this browser gives no WebGL 2 context for " + canvas_ + " (error " + std::to_string(context_) + ")";
     return false;
   }
-  emscripten_webgl_make_context_current(context_);
-  GLint maxSamples = 0;
-  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-  samples_ = tessera_gl_is_software() ? 0 : std::min(kMultisamples, static_cast<int>(maxSamples));
   FitCanvas();
   Listen();
   return true;
@@ -234,7 +239,7 @@ void WebBackend::Render(const core::Engine& engine) {
   if (!renderer_) {
     host_ = std::make_unique<WebRenderHost>(assetRoot_.empty() ? engine.resources().assetRoot : assetRoot_);
     renderer_ = std::make_unique<render::Renderer>(*host_);
-    renderer_->Init(samples_);
+    renderer_->Init(0);
   }
   // An unchanged frame is not drawn at all: the canvas keeps showing the last one.
   if (!renderer_->Gather(engine, size_) && !forceRedraw_) {

@@ -66,7 +66,6 @@ class WebBackend : public core::Backend {
 
   std::string canvas_;
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
-  int samples_ = 0;
   core::vec2 size_{1.0f};     // drawing buffer, pixels
   core::vec2 cssSize_{1.0f};  // laid out on the page, CSS pixels
   double canvasLeft_ = 0, canvasTop_ = 0;  // in the viewport, CSS pixels

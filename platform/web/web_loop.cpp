@@ -28,10 +28,14 @@ void Frame(void* arg) {
   if (!loop.options.fixedStep && loop.last >= 0)
     dt = static_cast<float>(std::clamp(now - loop.last, 0.0, core::kLongestFrame));
   loop.last = now;
-  if (core::RunOneFrame(*loop.engine, loop.options, dt, loop.result)) return;
+  core::Engine& engine = *loop.engine;
+  const bool more = !engine.quitRequested() &&
+                    (loop.options.maxFrames < 0 || loop.result.frames < loop.options.maxFrames) &&
+                    core::FeedFrameInput(engine, loop.options) && core::StepFrame(engine, loop.options, dt, loop.result);
+  if (more) return;
   emscripten_cancel_main_loop();
-  for (const auto& problem : core::FinishFrameLoop(*loop.engine, loop.options, loop.result).problems)
-    std::cerr << "tessera: " << problem << std::endl;
+  core::FinishFrameLoop(engine, loop.options, loop.result);
+  for (const auto& problem : loop.result.problems) std::cerr << "tessera: " << problem << std::endl;
   std::cerr << "tessera: the run ended after " << loop.result.frames << " frames" << std::endl;
 }
 
