@@ -164,6 +164,22 @@ bool Engine::Runs(const Component& component, bool screenHeld) const {
   return root->keepAcrossLoads_;
 }
 
+float Engine::NextChangeIn() const {
+  if (scenePending_ || anyDestroyed_ || !input_.idle()) return 0;
+  const bool screenHeld = adverts_ && adverts_->HoldsScreen();
+  float next = adverts_ ? adverts_->NextChangeIn() : Component::kNoTimedChange;
+  for (const Component* c : components_) {
+    if (!Runs(*c, screenHeld)) continue;
+    if (!c->started_) return 0;
+    next = std::min(next, c->NextChangeIn());
+    if (next <= 0) return 0;
+  }
+  // Engine time stands while the screen is held: a delayed destroy then waits for input.
+  if (!screenHeld)
+    for (const DelayedDestroy& d : delayedDestroys_) next = std::min(next, d.due - time_);
+  return std::max(next, 0.0f);
+}
+
 void Engine::Step(float dt) {
   inFrame_ = true;
   // A full-screen advert pauses the scene for this frame: its components wait

@@ -113,6 +113,11 @@ class Engine {
   // --- frame
   // Runs one frame with the given frame time; input must have been fed before.
   void Step(float dt);
+  // Seconds until a frame step could change anything without new input: the
+  // earliest NextChangeIn of the components that get frames, a delayed
+  // destroy and the adverts; 0 while a scene load waits, a component has yet
+  // to start or input is in play (holds and drags are timed frame by frame).
+  float NextChangeIn() const;
   void RequestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
 

@@ -6,6 +6,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -253,6 +254,11 @@ void DesktopBackend::PollEvents(core::Input& input, bool& quit) {
   }
 }
 
+bool DesktopBackend::WaitForEvents(double seconds) {
+  const int ms = static_cast<int>(std::ceil(std::clamp(seconds, 0.0, 3600.0) * 1000.0));
+  return SDL_WaitEventTimeout(nullptr, ms) == 1;
+}
+
 const std::string& DesktopBackend::AssetRoot(const core::Engine& engine) {
   if (assetRoot_.empty()) assetRoot_ = engine.resources().assetRoot.empty() ? ExecutableAssets() : engine.resources().assetRoot;
   return assetRoot_;
@@ -260,6 +266,7 @@ const std::string& DesktopBackend::AssetRoot(const core::Engine& engine) {
 
 void DesktopBackend::Render(const core::Engine& engine) {
   lastEngine_ = &engine;
+  lastFrameChanged_ = true;
   if (!rendererReady_) {
     std::string error;
     if (!renderer_->Init(AssetRoot(engine), samples_, error)) {
@@ -271,6 +278,7 @@ void DesktopBackend::Render(const core::Engine& engine) {
   const bool changed = renderer_->Gather(engine, drawable_);
   if (!changed && !forceRedraw_ && !redrawEveryFrame_) {
     ++framesSkipped_;
+    lastFrameChanged_ = false;
     return;
   }
   // SDL's size may be one the window was asked to take and has not (a window

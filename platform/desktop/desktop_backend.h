@@ -40,6 +40,9 @@ class DesktopBackend : public core::Backend {
   void Render(const core::Engine& engine) override;
   bool Screenshot(const std::string& path, std::string& error) override;
   bool hasWindow() const override { return true; }
+  bool lastFrameChanged() const override { return lastFrameChanged_; }
+  // SDL_WaitEventTimeout, leaving the event queued for the next PollEvents.
+  bool WaitForEvents(double seconds) override;
 
   long framesDrawn() const { return framesDrawn_; }
   long framesSkipped() const { return framesSkipped_; }
@@ -67,6 +70,7 @@ class DesktopBackend : public core::Backend {
   core::vec2 windowSize_{1280, 720};
   const core::Engine* lastEngine_ = nullptr;
   bool forceRedraw_ = true;
+  bool lastFrameChanged_ = true;
   bool redrawEveryFrame_ = false;
   int samples_ = 0;
   bool leftDown_ = false, panDown_ = false;

@@ -18,6 +18,7 @@ class BackToMenu : public core::Component {
     if (engine().input().GetKeyDown(core::Key::Escape)) OnButtonBack();
   }
   void OnButtonBack() { engine().LoadScene(tessera::scenes::kMenu); }
+  float NextChangeIn() const override { return kNoTimedChange; }  // only a key moves it
   TESSERA_MESSAGES(BackToMenu, TESSERA_ON(BackToMenu, OnButtonBack))
 };
 
