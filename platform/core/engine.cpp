@@ -121,6 +121,7 @@ void Engine::LoadPendingScene() {
     if (!object->keepAcrossLoads_ && !object->parent_) MarkDestroyed(object.get());
   RemoveDestroyed();
   sceneName_ = name;
+  ++sceneLoads_;
   it->second(*this);
 }
 

@@ -107,6 +107,8 @@ class Engine {
   // fixtures, before any frame runs. Never call it from a component.
   void StartFirstScene(std::string name);
   const std::string& sceneName() const { return sceneName_; }
+  // Scenes built so far (a reload of the same scene counts too).
+  long sceneLoads() const { return sceneLoads_; }
   // Called with the name when a load asks for a scene that is not registered.
   std::function<void(const std::string& name)> onMissingScene;
 
@@ -153,6 +155,7 @@ class Engine {
 
   std::unordered_map<std::string, SceneBuilder, StringHash, std::equal_to<>> scenes_;
   std::string sceneName_;
+  long sceneLoads_ = 0;
   std::string pendingScene_;
   bool scenePending_ = false;
   bool inFrame_ = false;

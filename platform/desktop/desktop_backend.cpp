@@ -17,8 +17,9 @@
 #include <vector>
 
 #include "platform/core/engine.h"
-#include "platform/desktop/renderer.h"
 #include "platform/desktop/glx_window.h"
+#include "platform/desktop/sdl_render_host.h"
+#include "platform/render/renderer.h"
 
 namespace desktop {
 
@@ -115,8 +116,6 @@ bool DesktopBackend::Init(const DesktopOptions& options, std::string& error) {
   redrawEveryFrame_ = options.redrawEveryFrame;
   glxWindow_ = GlxWindow::ForCurrentContext(!redrawEveryFrame_ && !std::getenv("TESSERA_NO_PARTIAL_PRESENT"));
   UpdateSize();
-  renderer_ = std::make_unique<Renderer>();
-  renderer_->SetDrawSceneEveryFrame(redrawEveryFrame_);
   return true;
 }
 
@@ -125,6 +124,7 @@ DesktopBackend::~DesktopBackend() {
     SDL_Log("desktop: %ld frames drawn (%ld of them only where the UI changed), %ld skipped as unchanged, %d draw calls in the last, %d in the last that drew the 3D scene",
             framesDrawn_, framesPartial_, framesSkipped_, drawCalls(), renderer_ ? renderer_->sceneFrameDrawCalls() : 0);
   renderer_.reset();  // GL objects go while the context still exists
+  host_.reset();
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
   if (TTF_WasInit()) TTF_Quit();
@@ -267,13 +267,12 @@ const std::string& DesktopBackend::AssetRoot(const core::Engine& engine) {
 void DesktopBackend::Render(const core::Engine& engine) {
   lastEngine_ = &engine;
   lastFrameChanged_ = true;
-  if (!rendererReady_) {
-    std::string error;
-    if (!renderer_->Init(AssetRoot(engine), samples_, error)) {
-      SDL_Log("renderer: %s", error.c_str());
-      return;
-    }
-    rendererReady_ = true;
+  if (!renderer_) {
+    // The asset folder may come from the engine, known once it runs.
+    host_ = std::make_unique<SdlRenderHost>(AssetRoot(engine));
+    renderer_ = std::make_unique<render::Renderer>(*host_);
+    renderer_->Init(samples_);
+    renderer_->SetDrawSceneEveryFrame(redrawEveryFrame_);
   }
   const bool changed = renderer_->Gather(engine, drawable_);
   if (!changed && !forceRedraw_ && !redrawEveryFrame_) {
@@ -304,7 +303,7 @@ void DesktopBackend::Render(const core::Engine& engine) {
 }
 
 bool DesktopBackend::Screenshot(const std::string& path, std::string& error) {
-  if (!lastEngine_ || !rendererReady_) {
+  if (!lastEngine_ || !renderer_) {
     error = "nothing has been drawn yet";
     return false;
   }

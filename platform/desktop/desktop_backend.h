@@ -10,10 +10,14 @@
 struct SDL_Window;
 typedef void* SDL_GLContext;
 
+namespace render {
+class Renderer;
+}
+
 namespace desktop {
 
-class Renderer;
 class GlxWindow;
+class SdlRenderHost;
 
 struct DesktopOptions {
   int width = 1280, height = 720;
@@ -62,10 +66,10 @@ class DesktopBackend : public core::Backend {
 
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
-  std::unique_ptr<Renderer> renderer_;
+  std::unique_ptr<SdlRenderHost> host_;
+  std::unique_ptr<render::Renderer> renderer_;  // made by the first frame
   std::unique_ptr<GlxWindow> glxWindow_;  // null off X11: SDL's sizes, every drawn frame swapped whole
   std::string assetRoot_;
-  bool rendererReady_ = false;
   core::vec2 drawable_{1280, 720};
   core::vec2 windowSize_{1280, 720};
   const core::Engine* lastEngine_ = nullptr;
