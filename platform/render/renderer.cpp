@@ -74,7 +74,9 @@ void main() {
   fragColor = vec4(base.rgb + vSpecular, base.a);
 })";
 
-const char* kParticleVs = R"(#version 330 core
+// Camera-facing particles and the UI (whose 2D positions read z = 0) share one
+// program: a software driver keeps a compiled copy of every program and state.
+const char* kSpriteVs = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -85,19 +87,6 @@ void main() {
   vUv = aUv;
   vColor = aColor;
   gl_Position = uViewProj * vec4(aPos, 1.0);
-})";
-
-const char* kUiVs = R"(#version 330 core
-layout(location = 0) in vec2 aPos;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-uniform vec2 uScreen;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-  vUv = aUv;
-  vColor = aColor;
-  gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
 })";
 
 const char* kTexturedFs = R"(#version 330 core
@@ -230,8 +219,7 @@ Renderer::~Renderer() {
   glDeleteVertexArrays(1, &uiVao_);
   glDeleteBuffers(1, &uiVbo_);
   glDeleteProgram(meshProgram_);
-  glDeleteProgram(particleProgram_);
-  glDeleteProgram(uiProgram_);
+  glDeleteProgram(spriteProgram_);
   if (sceneFbo_) {
     glDeleteFramebuffers(1, &sceneFbo_);
     glDeleteRenderbuffers(2, sceneBuffers_);
@@ -244,7 +232,7 @@ void Renderer::Init(int samples) {
   glGenTextures(1, &white_);
   glBindTexture(GL_TEXTURE_2D, white_);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &whitePixel);
-  SetSampling(false);
+  SetSampling(true);  // complete at one level; sampled like every picture, so one driver state less
   // The soft dot particles use when their template names no texture.
   Picture dot;
   dot.width = dot.height = 64;
@@ -322,34 +310,29 @@ bool Renderer::EnsureMeshes() {
   return true;
 }
 
-bool Renderer::EnsureScenePrograms() {
-  if (sceneProgramsTried_) return meshProgram_ && particleProgram_;
-  sceneProgramsTried_ = true;
+bool Renderer::EnsureMeshProgram() {
+  if (meshProgramTried_) return meshProgram_ != 0;
+  meshProgramTried_ = true;
   std::string error;
-  meshProgram_ = Link(kMeshVs, kMeshFs, error);
-  particleProgram_ = meshProgram_ ? Link(kParticleVs, kTexturedFs, error) : 0;
-  if (!particleProgram_) {
-    host_.Log("renderer: " + error + "; the 3D scene is not drawn");
+  if (!(meshProgram_ = Link(kMeshVs, kMeshFs, error))) {
+    host_.Log("renderer: " + error + "; meshes are not drawn");
     return false;
   }
   // Uniform locations are fixed once a program is linked.
-  const auto at = [](unsigned program, const char* name) { return glGetUniformLocation(program, name); };
-  meshUniforms_ = {at(meshProgram_, "uColor"),     at(meshProgram_, "uUnlit"),   at(meshProgram_, "uViewProj"),
-                   at(meshProgram_, "uLightDir"),  at(meshProgram_, "uLightColor"), at(meshProgram_, "uAmbient"),
-                   at(meshProgram_, "uEye"),       at(meshProgram_, "uTex")};
-  particleUniforms_ = {at(particleProgram_, "uViewProj"), at(particleProgram_, "uTex")};
+  const auto at = [this](const char* name) { return glGetUniformLocation(meshProgram_, name); };
+  meshUniforms_ = {at("uColor"), at("uUnlit"), at("uViewProj"), at("uLightDir"), at("uLightColor"), at("uAmbient"), at("uEye"), at("uTex")};
   return true;
 }
 
-bool Renderer::EnsureUiProgram() {
-  if (uiProgramTried_) return uiProgram_ != 0;
-  uiProgramTried_ = true;
+bool Renderer::EnsureSpriteProgram() {
+  if (spriteProgramTried_) return spriteProgram_ != 0;
+  spriteProgramTried_ = true;
   std::string error;
-  if (!(uiProgram_ = Link(kUiVs, kTexturedFs, error))) {
-    host_.Log("renderer: " + error + "; the UI is not drawn");
+  if (!(spriteProgram_ = Link(kSpriteVs, kTexturedFs, error))) {
+    host_.Log("renderer: " + error + "; particles and the UI are not drawn");
     return false;
   }
-  uiUniforms_ = {glGetUniformLocation(uiProgram_, "uScreen"), glGetUniformLocation(uiProgram_, "uTex")};
+  spriteUniforms_ = {glGetUniformLocation(spriteProgram_, "uViewProj"), glGetUniformLocation(spriteProgram_, "uTex")};
   return true;
 }
 
@@ -408,7 +391,6 @@ void Renderer::SweepAfterLoad(long sceneLoads) {
     return;
   }
   if (framesToSweep_ <= 0 || --framesToSweep_ > 0) return;
-  bool freed = false;
   for (auto it = textures_.begin(); it != textures_.end();) {
     if (it->second.usedSinceLoad || it->second.id == white_) {
       ++it;
@@ -416,9 +398,9 @@ void Renderer::SweepAfterLoad(long sceneLoads) {
     }
     glDeleteTextures(1, &it->second.id);
     it = textures_.erase(it);
-    freed = true;
   }
-  if (freed) host_.ReturnFreedMemory();
+  // With the textures go the start-up's passing allocations (shader compiles, decoding).
+  host_.ReturnFreedMemory();
 }
 
 void Renderer::Hash(const void* data, std::size_t bytes) {
@@ -840,7 +822,7 @@ void Renderer::DrawScene(vec2 screen, glm::ivec4 clip) {
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glActiveTexture(GL_TEXTURE0);
-  if (passes_.empty() || !EnsureScenePrograms()) {
+  if (passes_.empty() || !EnsureMeshProgram()) {
     glDisable(GL_SCISSOR_TEST);
     return;
   }
@@ -910,12 +892,12 @@ void Renderer::DrawScene(vec2 screen, glm::ivec4 clip) {
         DrawRun(&transparent_[i], 1, opaque_.size() + i);
       glDisable(GL_POLYGON_OFFSET_FILL);
     }
-    if (pass.particleCount > 0) {
+    if (pass.particleCount > 0 && EnsureSpriteProgram()) {
       glEnable(GL_BLEND);
       glDepthMask(GL_FALSE);
-      glUseProgram(particleProgram_);
-      glUniformMatrix4fv(particleUniforms_.viewProj, 1, GL_FALSE, glm::value_ptr(pass.viewProj));
-      glUniform1i(particleUniforms_.tex, 0);
+      glUseProgram(spriteProgram_);
+      glUniformMatrix4fv(spriteUniforms_.viewProj, 1, GL_FALSE, glm::value_ptr(pass.viewProj));
+      glUniform1i(spriteUniforms_.tex, 0);
       glBindVertexArray(particleVao_);
       for (std::size_t i = pass.particleFirst; i < pass.particleFirst + pass.particleCount; ++i) {
         const ParticleRun& run = particleRuns_[i];
@@ -933,14 +915,15 @@ void Renderer::DrawScene(vec2 screen, glm::ivec4 clip) {
 
 void Renderer::DrawUi(vec2 screen) {
   glViewport(0, 0, static_cast<int>(screen.x), static_cast<int>(screen.y));
-  if (!uiRuns_.empty() && EnsureUiProgram()) {
+  if (!uiRuns_.empty() && EnsureSpriteProgram()) {
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(uiProgram_);
-    glUniform2f(uiUniforms_.screen, screen.x, screen.y);
-    glUniform1i(uiUniforms_.tex, 0);
+    glUseProgram(spriteProgram_);
+    const mat4 pixels = glm::ortho(0.0f, screen.x, 0.0f, screen.y, -1.0f, 1.0f);
+    glUniformMatrix4fv(spriteUniforms_.viewProj, 1, GL_FALSE, glm::value_ptr(pixels));
+    glUniform1i(spriteUniforms_.tex, 0);
     glBindVertexArray(uiVao_);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
     if (uiVerts_.size() > uiCapacity_) {

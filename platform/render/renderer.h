@@ -132,8 +132,8 @@ class Renderer {
   // After a scene load: frees the textures the new scene did not draw.
   void SweepAfterLoad(long sceneLoads);
   bool EnsureMeshes();
-  bool EnsureScenePrograms();
-  bool EnsureUiProgram();
+  bool EnsureMeshProgram();
+  bool EnsureSpriteProgram();
   void HashTransforms(const core::GameObject* object);
   void BuildPasses(glm::vec2 screen);
   void GatherPass(const core::Camera& camera, glm::vec2 screen);
@@ -150,22 +150,19 @@ class Renderer {
   void Hash(const void* data, std::size_t bytes);
 
   RenderHost& host_;
-  bool meshesTried_ = false, sceneProgramsTried_ = false, uiProgramTried_ = false;
+  bool meshesTried_ = false, meshProgramTried_ = false, spriteProgramTried_ = false;
   std::vector<GpuMesh> meshes_;
   std::vector<float> meshSizes_;  // largest extent of each mesh, local units
   std::unordered_map<std::string, int> meshIndex_;
   std::unordered_map<std::string, TextureInfo> textures_;
   unsigned white_ = 0;
-  unsigned meshProgram_ = 0, particleProgram_ = 0, uiProgram_ = 0;
+  unsigned meshProgram_ = 0, spriteProgram_ = 0;
   struct MeshUniforms {
     int color, unlit, viewProj, lightDir, lightColor, ambient, eye, tex;
   } meshUniforms_{};
-  struct ParticleUniforms {
+  struct SpriteUniforms {
     int viewProj, tex;
-  } particleUniforms_{};
-  struct UiUniforms {
-    int screen, tex;
-  } uiUniforms_{};
+  } spriteUniforms_{};
   unsigned instanceVbo_ = 0;
   std::size_t instanceCapacity_ = 0;
   unsigned particleVao_ = 0, particleVbo_ = 0;
