@@ -34,7 +34,8 @@ class PlayScript : public core::Component, public PlayStatics {
   core::GameObject* FinalPanel = nullptr;
   float KeyBusyTime = 0.5f;
   int GameOverType = 0;
-  float StartRunTime = 0;
+  // Engine time read exactly: a float would lose the play time to a long uptime.
+  double StartRunTime = 0;
   bool StartRunFlag = false;
   float CurrentRunTime = 0;
   std::string FinalTimeFormatted;
@@ -94,6 +95,10 @@ class PlayScript : public core::Component, public PlayStatics {
   void CheckTwoTouches(const core::Touch& touch0, const core::Touch& touch1);
   void Pick(core::vec2 point);
   void WriteRecord(int ret, int rel, float val);
+  // A cleared level whose record is not written yet is recorded before the
+  // scene is left, with the time its finish would have stored.
+  void RecordBeforeLeaving();
+  bool recordWritten_ = false;
   void Send(core::GameObject* target, const char* method, float value);
 };
 
