@@ -63,15 +63,26 @@ long MillisecondsSinceStart() {
 
 }  // namespace
 
-std::vector<DisplayArea> DisplayAreas() {
+namespace {
+
+// SDL reads the window's class as its video starts; a value the user set wins.
+void SetWindowClass(const std::string& appId) {
+  if (appId.empty()) return;
+  setenv("SDL_VIDEO_X11_WMCLASS", appId.c_str(), 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", appId.c_str(), 0);
+}
+
+}  // namespace
+
+std::vector<DisplayArea> DisplayAreas(const std::string& appId) {
   std::vector<DisplayArea> areas;
+  SetWindowClass(appId);
+  // Left running for the window: starting video twice costs the first frame tens of ms.
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return areas;
   for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
     SDL_Rect r;
     if (SDL_GetDisplayBounds(i, &r) == 0) areas.push_back({r.x, r.y, r.w, r.h});
   }
-  // Stopped again: the window's class must be set before video starts for real.
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return areas;
 }
 
@@ -82,11 +93,7 @@ std::unique_ptr<DesktopBackend> DesktopBackend::Create(const DesktopOptions& opt
 }
 
 bool DesktopBackend::Init(const DesktopOptions& options, std::string& error) {
-  if (!options.appId.empty()) {
-    // Read by SDL as video starts; a value the user set wins.
-    setenv("SDL_VIDEO_X11_WMCLASS", options.appId.c_str(), 0);
-    setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.appId.c_str(), 0);
-  }
+  SetWindowClass(options.appId);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("SDL video start-up failed: ") + SDL_GetError();
     return false;

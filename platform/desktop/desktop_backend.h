@@ -35,8 +35,9 @@ struct DisplayArea {
   int x = 0, y = 0, width = 0, height = 0;
 };
 
-// The connected displays, asked before the window opens (SDL's video is stopped again).
-std::vector<DisplayArea> DisplayAreas();
+// The connected displays, asked before the window opens. SDL's video stays
+// started for the window, so the window's class (appId) is set here already.
+std::vector<DisplayArea> DisplayAreas(const std::string& appId);
 
 struct DesktopOptions {
   int width = 1280, height = 720;
