@@ -11,11 +11,10 @@
 #include "platform/web/web_render_host.h"
 
 // clang-format off
-// The unmasked renderer name: multisampling on a software rasteriser costs
-// more than the whole scene, as on the desktop.
+// Whether the context draws on a software rasteriser (by its unmasked renderer name).
 EM_JS(int, tessera_gl_is_software, (), {
-  var info = GLctx.getExtension('WEBGL_debug_renderer_info');
-  var name = info ? String(GLctx.getParameter(info.UNMASKED_RENDERER_WEBGL)) : '';
+  var info = GLctx.getExtension("WEBGL_debug_renderer_info");
+  var name = info ? String(GLctx.getParameter(info.UNMASKED_RENDERER_WEBGL)) : "";
   return /SwiftShader|llvmpipe|softpipe|Software/i.test(name) ? 1 : 0;
 });
 // Where the canvas lies in the page's viewport, CSS pixels.

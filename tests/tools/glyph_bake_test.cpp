@@ -63,7 +63,9 @@ TEST_F(GlyphFile, RoundTripsAndNamesWhatIsWrongWithADamagedFile) {
   a.advance = 31.25f;
   a.yOffset = -2;
   baked.glyphs[{'A', false}] = a;
-  baked.glyphs[{0x5173, true}] = render::GlyphPicture{.advance = 56};  // no pixels, as a space
+  render::GlyphPicture space;  // no pixels, an advance only
+  space.advance = 56;
+  baked.glyphs[{0x5173, true}] = space;
   const auto path = dir_ / "glyphs.bin";
   std::string error;
   ASSERT_TRUE(render::WriteBakedGlyphs(baked, path, error)) << error;

@@ -115,15 +115,16 @@ def play(run, desktop):
     run.shot("5-pair.png", settle=1.5)
 
     print("a demo finishes level 1 with the desktop's deal", flush=True)
-    run.load("--mode=classic", "--level=0", "--demo", "--trace-play", f"--seed={SEED}")
+    # The run stops at the final panel, which stays on the page.
+    run.load("--mode=classic", "--level=0", "--demo", "--exit-after-finish", "--trace-play", f"--seed={SEED}")
     _, _, faces = run.wait(r"^trace faces ", 90, what="the deal of level 1")
     expected = desktop_faces(desktop)
     if faces != expected:
         raise Failure(f"seed {SEED} dealt level 1 differently in the browser:\n  browser {faces}\n  desktop {expected}")
     _, _, written = run.wait(r"^Write a 0 ", 240, what="the demo's finish and its record")
     best = float(written.split()[3])
-    run.wait(r"^trace button FinalPanel/", 30, what="the final panel")
-    run.shot("6-final.png", settle=2.0)
+    run.wait(r"^tessera: the run ended after \d+ frames$", 30, what="the run's end at the final panel")
+    run.shot("6-final.png", settle=0.5)
 
     print("the best time after a reload", flush=True)
     run.load("--mode=select", "--page=0", "--trace-play")

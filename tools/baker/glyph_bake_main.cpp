@@ -5,7 +5,6 @@
 //   tessera_glyph_bake --out FILE SOURCE_DIR...
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <cstdio>
 #include <fstream>
@@ -99,7 +98,5 @@ int main(int argc, char** argv) {
   }
   std::cout << "tessera_glyph_bake: " << baked.glyphs.size() << " glyphs of " << codepoints.size() << " characters into "
             << out.string() << '\n';
-  TTF_Quit();
-  SDL_Quit();
   return 0;
 }

@@ -1,5 +1,7 @@
 #include "tools/baker/text_scan.h"
 
+#include <string>
+
 namespace baker {
 
 namespace {
