@@ -5,7 +5,8 @@ the page's own events and the game's --trace-play lines on the console:
   1. the page boots to the menu;
   2. clicks on the menu's Classic button and a cell of the classic select reach
      a level (Escape closes the advert card the cell opens);
-  3. a free pair, clicked at its pixels, leaves the board;
+  3. a free pair, clicked at its pixels, leaves the board; another, tapped with
+     one finger, leaves it too; a pinch zooms (the pair's pixels move);
   4. a demo finishes level 1, and its deal is the desktop's deal of that seed;
   5. after a reload the classic select reads back the best time the demo stored.
 
@@ -114,6 +115,27 @@ def play(run, desktop):
     run.wait(rf"^trace tiles {count - 2}$", 20, mark, f"{count - 2} tiles left after the pair")
     run.shot("5-pair.png", settle=1.5)
 
+    print("a free pair tapped with one finger, then a pinch", flush=True)
+    _, _, pair = run.wait(r"^trace pair ", 20, mark, "the next free pair")
+    x1, y1, x2, y2 = (int(v) for v in pair.split()[2:6])
+    mark = run.browser.console_length()
+    run.browser.tap(x1, y1)
+    time.sleep(0.3)
+    run.browser.tap(x2, y2)
+    run.wait(rf"^trace tiles {count - 4}$", 20, mark, f"{count - 4} tiles left after the tapped pair")
+    _, _, before = run.wait(r"^trace pair ", 20, mark, "the pair after the tapped one")
+    mark = run.browser.console_length()
+    cx, cy = WIDTH // 2, HEIGHT // 2
+    run.browser.touch("touchStart", [(cx - 60, cy), (cx + 60, cy)])
+    for step in range(1, 13):
+        run.browser.touch("touchMove", [(cx - 60 - 15 * step, cy), (cx + 60 + 15 * step, cy)])
+        time.sleep(0.05)
+    run.browser.touch("touchEnd", [])
+    _, _, after = run.wait(r"^trace pair ", 20, mark, "the pair's pixels after the pinch")
+    if after == before:
+        raise Failure(f"the pinch moved nothing: {before}")
+    run.shot("6-pinch.png", settle=1.0)
+
     print("a demo finishes level 1 with the desktop's deal", flush=True)
     # The run stops at the final panel, which stays on the page.
     run.load("--mode=classic", "--level=0", "--demo", "--exit-after-finish", "--trace-play", f"--seed={SEED}")
@@ -124,7 +146,7 @@ def play(run, desktop):
     _, _, written = run.wait(r"^Write a 0 ", 240, what="the demo's finish and its record")
     best = float(written.split()[3])
     run.wait(r"^tessera: the run ended after \d+ frames$", 30, what="the run's end at the final panel")
-    run.shot("6-final.png", settle=0.5)
+    run.shot("7-final.png", settle=0.5)
 
     print("the best time after a reload", flush=True)
     run.load("--mode=select", "--page=0", "--trace-play")
@@ -135,7 +157,7 @@ def play(run, desktop):
     if warnings:
         raise Failure(warnings[0])
     run.wait(r"^trace button MenuPanel/Canvas/CellList/Cell0/Button", 30)
-    run.shot("7-select-after-reload.png", settle=1.5)
+    run.shot("8-select-after-reload.png", settle=1.5)
 
 
 def boot_times(run, count):

@@ -104,6 +104,8 @@ class Browser:
         self.send("Page.enable")
         self.send("Emulation.setDeviceMetricsOverride",
                   {"width": self.width, "height": self.height, "deviceScaleFactor": 1, "mobile": False})
+        # A touch screen besides the mouse, as on a phone or a tablet.
+        self.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
 
     def navigate(self, url):
         with self._lock:
@@ -136,6 +138,15 @@ class Browser:
             self.send("Input.dispatchMouseEvent",
                       {"type": kind, "x": x, "y": y, "button": "left", "buttons": 1 if kind == "mousePressed" else 0,
                        "clickCount": 1})
+
+    def touch(self, kind, points):
+        """kind: touchStart, touchMove or touchEnd; points: the (x, y) of the fingers down."""
+        self.send("Input.dispatchTouchEvent",
+                  {"type": kind, "touchPoints": [{"x": x, "y": y, "id": i} for i, (x, y) in enumerate(points)]})
+
+    def tap(self, x, y):
+        self.touch("touchStart", [(x, y)])
+        self.touch("touchEnd", [])
 
     def key(self, key, code, key_code):
         for kind in ("keyDown", "keyUp"):
