@@ -32,6 +32,8 @@ void PlayTrace::OnFrame() {
 }
 
 void PlayTrace::TraceScene() {
+  if (!languageTraced_) engine().log().Write("trace language " + engine().language());
+  languageTraced_ = true;
   if (engine().sceneName() == scene_) return;
   scene_ = engine().sceneName();
   tiles_ = -1;

@@ -9,6 +9,7 @@
 //   "trace faces F F ..."     the face codes of a fresh deal, cell by cell (x, then
 //                             y, then z), so that two platforms' deals of one seed
 //                             can be compared
+//   "trace language NAME"     the device language the game was given, once
 //   "trace scene NAME"        whenever another scene has loaded
 //   "trace button PATH X Y"   the centre of an interactable button on screen (pixels,
 //                             top left), whenever it appears or moves
@@ -38,7 +39,7 @@ class PlayTrace : public core::Component {
   int tiles_ = -1;
   std::string pair_;
   std::string scene_;
-  long sceneLoads_ = -1;
+  bool languageTraced_ = false;
   std::map<std::string, std::string> buttons_;  // path -> its last line
 };
 

@@ -106,7 +106,7 @@ ParseResult ParseOptions(int argc, char** argv) {
                  "Start the engine clock at SECONDS of uptime, to repeat a run as after a long one (default 0)")
       ->type_name("SECONDS");
   app.add_flag("--trace-play", o.tracePlay,
-               "Log 'trace scene NAME', 'trace button PATH X Y', 'trace faces ...' (a deal), 'trace pair X1 Y1 X2 Y2' "
+               "Log 'trace language NAME', 'trace scene NAME', 'trace button PATH X Y', 'trace faces ...' (a deal), 'trace pair X1 Y1 X2 Y2' "
                "(window pixels of a free pair) and 'trace tiles N' for test drivers");
   // Not listed in --help: the build writes the man page with it.
   app.add_flag("--help-man", manPage, "Print the manual page (roff) and exit")->group("");

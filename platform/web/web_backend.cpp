@@ -11,10 +11,16 @@
 #include "platform/web/web_render_host.h"
 
 // clang-format off
-// Whether the context draws on a software rasteriser (by its unmasked renderer name).
-EM_JS(int, tessera_gl_is_software, (), {
-  var info = GLctx.getExtension("WEBGL_debug_renderer_info");
-  var name = info ? String(GLctx.getParameter(info.UNMASKED_RENDERER_WEBGL)) : "";
+// Whether WebGL 2 draws on a software rasteriser here, by the unmasked renderer
+// name of a scratch canvas's context: a canvas keeps the first context it
+// gives, so the page's own is made once, with the right attributes.
+EM_JS(int, tessera_webgl_is_software, (), {
+  var gl = document.createElement("canvas").getContext("webgl2");
+  if (!gl) return 0;
+  var info = gl.getExtension("WEBGL_debug_renderer_info");
+  var name = info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) : "";
+  var lose = gl.getExtension("WEBGL_lose_context");
+  if (lose) lose.loseContext();
   return /SwiftShader|llvmpipe|softpipe|Software/i.test(name) ? 1 : 0;
 });
 // Where the canvas lies in the page's viewport, CSS pixels.
@@ -75,15 +81,9 @@ bool WebBackend::Init(const std::string& canvas, const std::string& assetRoot, s
   // 3D scene straight into the page's buffer (a resolve from its own
   // multisampled buffer would need the page buffer's exact format). On a
   // software rasteriser it costs more than the whole scene, as on the desktop.
-  for (const bool antialias : {true, false}) {
-    attributes.antialias = antialias ? EM_TRUE : EM_FALSE;
-    context_ = emscripten_webgl_create_context(canvas_.c_str(), &attributes);
-    if (context_ <= 0) continue;
-    emscripten_webgl_make_context_current(context_);
-    if (!antialias || !tessera_gl_is_software()) break;
-    emscripten_webgl_destroy_context(context_);
-    context_ = 0;
-  }
+  attributes.antialias = tessera_webgl_is_software() ? EM_FALSE : EM_TRUE;
+  context_ = emscripten_webgl_create_context(canvas_.c_str(), &attributes);
+  if (context_ > 0) emscripten_webgl_make_context_current(context_);
   if (context_ <= 0) {
     error = "this browser gives no WebGL 2 context for " + canvas_ + " (error " + std::to_string(context_) + ")";
     return false;
@@ -238,7 +238,7 @@ void WebBackend::Render(const core::Engine& engine) {
   if (!renderer_) {
     host_ = std::make_unique<WebRenderHost>(assetRoot_.empty() ? engine.resources().assetRoot : assetRoot_);
     renderer_ = std::make_unique<render::Renderer>(*host_);
-    renderer_->Init(0);
+    renderer_->Init(0);  // no multisampled copy of its own: the page buffer is multisampled (Init)
   }
   // An unchanged frame is not drawn at all: the canvas keeps showing the last one.
   if (!renderer_->Gather(engine, size_) && !forceRedraw_) {

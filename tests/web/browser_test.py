@@ -8,7 +8,11 @@ the page's own events and the game's --trace-play lines on the console:
   3. a free pair, clicked at its pixels, leaves the board; another, tapped with
      one finger, leaves it too; a pinch zooms (the pair's pixels move);
   4. a demo finishes level 1, and its deal is the desktop's deal of that seed;
-  5. after a reload the classic select reads back the best time the demo stored.
+  5. after a reload the classic select reads back the best time the demo stored;
+  6. a browser that refuses its storage, at the start or on a write, gets the
+     desktop's warning and the game plays on;
+  7. the browser's language is the game's device language (zh-TW, zh-HK:
+     traditional Chinese; other zh: simplified; else as the locale names it).
 
 A screenshot of each step goes to the output folder. Every wait is bounded.
 
@@ -160,6 +164,61 @@ def play(run, desktop):
     run.shot("8-select-after-reload.png", settle=1.5)
 
 
+REFUSED_WARNING = ("Warning: cannot use the preference store at the browser's storage (IndexedDB \"tessera\") ("
+                   "{why}); records will not be kept in this run")
+
+
+def refused_storage(run):
+    print("a refused store: the desktop's warning, and the game plays on", flush=True)
+    # As a private window may: no database at all.
+    hook = run.browser.before_each_load(
+        "indexedDB.open = function () { throw new DOMException('The user denied permission to access the database.',"
+        " 'SecurityError'); };")
+    mark = run.browser.console_length()
+    run.load("--trace-play")
+    expected = REFUSED_WARNING.format(why="cannot open: The user denied permission to access the database.")
+    run.wait("^" + re.escape(expected) + "$", 60, what="the warning of a store refused at the start")
+    classic = run.button("MenuPanel/Canvas/PbRandom", timeout=60)
+    mark = run.browser.console_length()
+    run.browser.click(*classic)
+    run.wait(r"^trace scene Level$", 30, mark, "the classic select without a store")
+    run.browser.stop_before_each_load(hook)
+
+    # As a full disk may: the database opens, a write is refused.
+    hook = run.browser.before_each_load(
+        "IDBObjectStore.prototype.put = function () { throw new DOMException('The quota has been exceeded.',"
+        " 'QuotaExceededError'); };")
+    run.load("--trace-play")
+    fruit = run.button("MenuPanel/Canvas/StylePanel/PbStyleFruit", timeout=60)
+    classic = run.button("MenuPanel/Canvas/PbRandom")
+    mark = run.browser.console_length()
+    run.browser.click(*fruit)
+    run.wait(r"^trace button MenuPanel/Canvas/StylePanel/PbStyleFruit1 ", 10, mark, "the fruit theme chosen")
+    time.sleep(1.0)  # the menu's pause between two presses
+    run.browser.click(*classic)  # leaving the menu stores the chosen theme
+    expected = REFUSED_WARNING.format(why="cannot write: The quota has been exceeded.")
+    run.wait("^" + re.escape(expected) + "$", 30, mark, "the warning of a refused write")
+    run.wait(r"^trace scene Level$", 30, mark, "the classic select after a refused write")
+    run.browser.stop_before_each_load(hook)
+
+
+def browser_languages(run):
+    print("the browser's language as the device language", flush=True)
+    user_agent = run.browser.evaluate("navigator.userAgent")
+    for browser_language, device_language in [("zh-TW", "ChineseTraditional"), ("zh-HK", "ChineseTraditional"),
+                                              ("zh-CN", "ChineseSimplified"), ("zh", "ChineseSimplified"),
+                                              ("en-GB", "English")]:
+        run.browser.send("Emulation.setUserAgentOverride", {"userAgent": user_agent, "acceptLanguage": browser_language})
+        run.load("--trace-play")
+        _, _, line = run.wait(r"^trace language ", 60, what=f"the device language for {browser_language}")
+        if line != "trace language " + device_language:
+            raise Failure(f"a browser in {browser_language} gave the game \"{line[15:]}\", not {device_language}")
+        if browser_language == "zh-TW":
+            run.wait(r"^trace scene Menu$", 60, what="the menu")
+            run.shot("9-menu-zh-TW.png", settle=1.5)
+    run.browser.send("Emulation.setUserAgentOverride", {"userAgent": user_agent})
+
+
 def boot_times(run, count):
     times = []
     for n in range(count):
@@ -199,6 +258,8 @@ def main():
             boot_times(run, args.boot_runs)
         else:
             play(run, args.desktop)
+            refused_storage(run)
+            browser_languages(run)
             print(f"browser test: passed ({len(run.shots)} screenshots in {args.out})", flush=True)
     except (Failure, cdp.BrowserError) as e:
         status = 1

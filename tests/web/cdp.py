@@ -152,6 +152,13 @@ class Browser:
         for kind in ("keyDown", "keyUp"):
             self.send("Input.dispatchKeyEvent", {"type": kind, "key": key, "code": code, "windowsVirtualKeyCode": key_code})
 
+    def before_each_load(self, script):
+        """Runs the script in the page before its own scripts on every load; returns an id to stop it."""
+        return self.send("Page.addScriptToEvaluateOnNewDocument", {"source": script})["identifier"]
+
+    def stop_before_each_load(self, identifier):
+        self.send("Page.removeScriptToEvaluateOnNewDocument", {"identifier": identifier})
+
     def evaluate(self, expression):
         result = self.send("Runtime.evaluate", {"expression": expression, "awaitPromise": True, "returnByValue": True})
         if "exceptionDetails" in result:
