@@ -219,14 +219,27 @@ def browser_languages(run):
     run.browser.send("Emulation.setUserAgentOverride", {"userAgent": user_agent})
 
 
-def boot_times(run, count):
-    times = []
+def boot_times(chromium, base, out, count):
+    """Each load in a fresh browser with an empty profile, as a first visit: nothing cached."""
+    times, first = [], []
     for n in range(count):
-        started = run.load("--trace-play")
-        _, at, _ = run.wait(r"^trace scene Menu$", 90, what="the menu")
-        times.append(at - started)
-        print(f"  load {n + 1}: menu after {times[-1]:.2f} s", flush=True)
-    print(f"time from page load to the menu: median {statistics.median(times):.2f} s of {count} loads", flush=True)
+        profile = tempfile.mkdtemp(prefix="tessera-chromium-")
+        browser = cdp.Browser(chromium, profile, WIDTH, HEIGHT, os.path.join(out, "chromium.log"))
+        try:
+            browser.open_page()
+            run = Run(browser, base, out)
+            started = run.load("--trace-play")
+            _, booted, _ = run.wait(r"^trace scene Boot$", 90, what="the boot scene")
+            _, at, _ = run.wait(r"^trace scene Menu$", 90, what="the menu")
+            times.append(at - started)
+            first.append(booted - started)
+            print(f"  load {n + 1}: first frame (boot scene) after {first[-1]:.2f} s, menu after {times[-1]:.2f} s",
+                  flush=True)
+        finally:
+            browser.close()
+            shutil.rmtree(profile, ignore_errors=True)
+    print(f"time from page load to the first frame: median {statistics.median(first):.2f} s; to the menu (after the"
+          f" boot scene's own wait): median {statistics.median(times):.2f} s; {count} first visits", flush=True)
 
 
 def main():
@@ -236,13 +249,23 @@ def main():
     parser.add_argument("--out", default="build-web-test")
     parser.add_argument("--chromium", default=shutil.which("chromium") or "chromium")
     parser.add_argument("--timeout", type=float, default=420, help="seconds for the whole run")
-    parser.add_argument("--boot-runs", type=int, default=0, help="only time N page loads to the menu")
+    parser.add_argument("--boot-runs", type=int, default=0,
+                        help="only time N first visits (fresh browser, empty cache) from page load to the menu")
     args = parser.parse_args()
     os.makedirs(args.out, exist_ok=True)
 
     server = serve.make_server(args.site, 0)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     base = f"http://127.0.0.1:{server.server_address[1]}/index.html"
+    if args.boot_runs > 0:
+        try:
+            boot_times(args.chromium, base, args.out, args.boot_runs)
+        except (Failure, cdp.BrowserError) as e:
+            print(f"browser test: FAILED: {e}", flush=True)
+            return 1
+        finally:
+            server.shutdown()
+        return 0
     profile = tempfile.mkdtemp(prefix="tessera-chromium-")
     browser = cdp.Browser(args.chromium, profile, WIDTH, HEIGHT, os.path.join(args.out, "chromium.log"))
     # The whole run is bounded: a hung browser is ended, and the run fails.
@@ -254,13 +277,10 @@ def main():
     status = 0
     try:
         browser.open_page()
-        if args.boot_runs > 0:
-            boot_times(run, args.boot_runs)
-        else:
-            play(run, args.desktop)
-            refused_storage(run)
-            browser_languages(run)
-            print(f"browser test: passed ({len(run.shots)} screenshots in {args.out})", flush=True)
+        play(run, args.desktop)
+        refused_storage(run)
+        browser_languages(run)
+        print(f"browser test: passed ({len(run.shots)} screenshots in {args.out})", flush=True)
     except (Failure, cdp.BrowserError) as e:
         status = 1
         print(f"browser test: FAILED: {e}", flush=True)
