@@ -66,7 +66,15 @@ int main(int argc, char** argv) {
   const shell::ParseResult parsed = shell::ParseOptions(argc, argv);
   if (parsed.exitCode >= 0) return parsed.exitCode;
 #if defined(__EMSCRIPTEN__)
-  return shell::RunApp(parsed.options, OpenWindow, web::RunBrowserFrameLoop);
+  // The page outlives main(): the run is handed to the browser's frames and
+  // finishes when they end. It stays with the page even then, so that its
+  // canvas keeps showing the last frame.
+  int status = 0;
+  std::unique_ptr<shell::AppRun> run = shell::AppRun::Start(parsed.options, OpenWindow, status);
+  if (!run) return status;
+  shell::AppRun* kept = run.release();
+  web::RunBrowserFrames(kept->engine(), kept->loop(), [kept](const core::FrameLoopResult& ran) { kept->Finish(ran); });
+  return 0;
 #else
   return shell::RunApp(parsed.options, OpenWindow);
 #endif

@@ -15,6 +15,7 @@ namespace {
 struct Loop {
   core::Engine* engine = nullptr;
   core::FrameLoopOptions options;
+  std::function<void(const core::FrameLoopResult&)> onEnd;
   core::FrameLoopResult result;
   double last = -1;  // seconds, of the last frame stepped
 };
@@ -35,20 +36,21 @@ void Frame(void* arg) {
   if (more) return;
   emscripten_cancel_main_loop();
   core::FinishFrameLoop(engine, loop.options, loop.result);
-  for (const auto& problem : loop.result.problems) std::cerr << "tessera: " << problem << std::endl;
   std::cerr << "tessera: the run ended after " << loop.result.frames << " frames" << std::endl;
+  const auto onEnd = std::move(loop.onEnd);
+  const core::FrameLoopResult result = loop.result;
+  delete &loop;
+  if (onEnd) onEnd(result);
 }
 
 }  // namespace
 
-core::FrameLoopResult RunBrowserFrameLoop(core::Engine& engine, const core::FrameLoopOptions& options) {
-  // Lives as long as the page: the browser calls Frame until the run ends.
-  static Loop loop;
-  loop.engine = &engine;
-  loop.options = options;
-  // 0 frames a second: the browser's own pace, requestAnimationFrame.
-  emscripten_set_main_loop_arg(&Frame, &loop, 0, 1);
-  return loop.result;  // not reached
+void RunBrowserFrames(core::Engine& engine, const core::FrameLoopOptions& options,
+                      std::function<void(const core::FrameLoopResult&)> onEnd) {
+  auto* loop = new Loop{&engine, options, std::move(onEnd), {}, -1};
+  // 0 frames a second: the browser's own pace, requestAnimationFrame. main()
+  // goes on and returns; the page keeps the module and its frames.
+  emscripten_set_main_loop_arg(&Frame, loop, 0, 0);
 }
 
 }  // namespace web

@@ -11,7 +11,8 @@ the page's own events and the game's --trace-play lines on the console:
   5. after a reload the classic select reads back the best time the demo stored;
   6. a browser that refuses its storage, at the start or on a write, gets the
      desktop's warning and the game plays on;
-  7. the browser's language is the game's device language (zh-TW, zh-HK:
+  7. a bad option in the address shows the program's error on the page;
+  8. the browser's language is the game's device language (zh-TW, zh-HK:
      traditional Chinese; other zh: simplified; else as the locale names it).
 
 A screenshot of each step goes to the output folder. Every wait is bounded.
@@ -202,6 +203,16 @@ def refused_storage(run):
     run.browser.stop_before_each_load(hook)
 
 
+def bad_option(run):
+    print("a bad option in the address", flush=True)
+    run.load("--mode=bogus")
+    expected = 'tessera: error: --mode takes classic, challenge or select; got "bogus"'
+    run.wait("^" + re.escape(expected) + "$", 60, what="the option's error on the console")
+    shown = run.browser.evaluate("document.getElementById('status').textContent")
+    if shown != expected:
+        raise Failure(f"the page shows \"{shown}\", not the option's error")
+
+
 def browser_languages(run):
     print("the browser's language as the device language", flush=True)
     user_agent = run.browser.evaluate("navigator.userAgent")
@@ -279,6 +290,7 @@ def main():
         browser.open_page()
         play(run, args.desktop)
         refused_storage(run)
+        bad_option(run)
         browser_languages(run)
         print(f"browser test: passed ({len(run.shots)} screenshots in {args.out})", flush=True)
     except (Failure, cdp.BrowserError) as e:
