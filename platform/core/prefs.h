@@ -19,7 +19,8 @@ class PrefStore {
   // A value written but not yet stored reads as written.
   virtual int GetInt(std::string_view key) = 0;
   virtual float GetFloat(std::string_view key) = 0;
-  // True: the value is durable when the call returns (for a persistent store).
+  // True: the value is durable when the call returns (for a persistent store;
+  // in the browser, before the game's next frame).
   // False: the store could not take it at once (another process holds it
   // locked, or it failed); the value is kept and written by a later write,
   // RetryPending or Flush. No call waits more than a few milliseconds.
