@@ -19,6 +19,10 @@ struct Viewport {
 class Camera : public Component {
  public:
   float fieldOfView = 60.0f;  // vertical, degrees
+  // Where the optical axis meets the viewport, in units of half its width and
+  // height from its centre (0, 0: centred). A shifted lens frames what lies
+  // ahead off-centre without turning the camera.
+  vec2 lensShift{0.0f};
   float nearClip = 0.3f;
   float farClip = 1000.0f;
   Viewport viewport;

@@ -8,6 +8,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/rendering.h"
 #include "platform/core/ui.h"
+#include "play/board_lens.h"
 #include "play/camera_proc.h"
 #include "play/finish_effect.h"
 #include "play/play_resources.h"
@@ -118,6 +119,7 @@ void BuildMainGame(core::Engine& engine) {
   core::GameObject& cameraObject = engine.CreateObject("Main Camera");
   auto& camera = cameraObject.AddComponent<core::Camera>();
   cameraObject.AddComponent<tessera::CameraProc>().target = &mast;
+  auto& lens = cameraObject.AddComponent<tessera::BoardLens>();
 
   auto& sun = engine.CreateObject("Sun");
   sun.transform().SetEulerAngles({40, -30, 0});
@@ -135,6 +137,10 @@ void BuildMainGame(core::Engine& engine) {
 
   BuildMenuPanel(ui, tall, screenObject);
   BuildFinalPanel(ui, screenObject);
+  // The board is framed in the room under the top bar, clear of the buttons.
+  lens.topBar = engine.Find("MenuPanel/Canvas/TopImage")->GetComponent<core::UiRect>();
+  for (const char* button : {"MenuPanel/Canvas/PbHome", "MenuPanel/Canvas/PbHint", "MenuPanel/Canvas/PbReshuffle"})
+    lens.cornerButtons.push_back(engine.Find(button)->GetComponent<core::UiRect>());
 }
 
 }  // namespace shell
