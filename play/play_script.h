@@ -81,6 +81,7 @@ class PlayScript : public core::Component, public PlayStatics {
  private:
   void InitMenuPanel();
   void OffsetTopImage();
+  void FollowScreenSize();
   void InitFinalPanel();
   void ShowFinalPanel();
   void RunStepMachine();
@@ -92,6 +93,9 @@ class PlayScript : public core::Component, public PlayStatics {
   void Pick(core::vec2 point);
   void WriteRecord(int ret, int rel, float val);
   void Send(core::GameObject* target, const char* method, float value);
+
+  // The screen size the top bar's offsets were last given for.
+  core::vec2 offsetsFor_{0.0f};
 };
 
 }  // namespace tessera

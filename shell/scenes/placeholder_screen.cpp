@@ -27,11 +27,13 @@ void BuildPlaceholderScreen(core::Engine& engine, const char* title, const char*
   Layout ui(engine);
   core::GameObject& screen = engine.CreateObject("Screen");
   screen.AddComponent<BackToMenu>();
-  core::GameObject& canvas = ui.Panel("MenuPanel");
-  ui.ImageWidget("Background", canvas, kFill, "UI/Backdrop", {0.10f, 0.16f, 0.26f, 1.0f});
-  ui.Label("Title", canvas, {kCentre, kCentre, kCentre, {0, 120}, {1200, 160}}, 96).text = Caption(title);
-  ui.Button(backButton, canvas, {kBottomLeft, kBottomLeft, kBottomLeft, {40, 40}, {170, 170}}, "UI/ButtonHome",
-            "UI/ButtonHomePressed", screen, TESSERA_MESSAGE(BackToMenu, OnButtonBack));
+  core::GameObject* target = &screen;
+  ui.Panel("MenuPanel", 0, [target, title, backButton](Layout& l, core::GameObject& canvas) {
+    l.ImageWidget("Background", canvas, kFill, "UI/Backdrop", {0.10f, 0.16f, 0.26f, 1.0f});
+    l.Label("Title", canvas, {kCentre, kCentre, kCentre, {0, 120}, {1000, 160}}, 96).text = Caption(title);
+    l.Button(backButton, canvas, {kBottomLeft, kBottomLeft, kBottomLeft, {40, 40}, {170, 170}}, "UI/ButtonHome",
+             "UI/ButtonHomePressed", *target, TESSERA_MESSAGE(BackToMenu, OnButtonBack));
+  });
 }
 
 void BuildClassicSelectScene(core::Engine& engine) { BuildPlaceholderScreen(engine, "CLASSIC", "PbExit"); }
