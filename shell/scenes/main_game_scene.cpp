@@ -14,6 +14,7 @@
 #include "play/finish_effect.h"
 #include "play/play_resources.h"
 #include "play/play_script.h"
+#include "play/tile_cues.h"
 #include "shell/scenes/captions.h"
 #include "shell/scenes/scene_layout.h"
 #include "shell/scenes/scene_list.h"
@@ -130,6 +131,7 @@ void BuildMainGame(core::Engine& engine) {
   core::GameObject& board = engine.CreateObject("Scripts");
   board.AddComponent<tessera::MakeCube>();
   board.AddComponent<tessera::FinalProc>();
+  board.AddComponent<tessera::TileCues>();  // after the board: it hears each pick once the board has
 
   core::GameObject& screenObject = engine.CreateObject("PlayScript");
   screenObject.AddComponent<tessera::PlayScript>()._camPlayer = &camera;
