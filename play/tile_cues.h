@@ -21,7 +21,7 @@ class MakeCube;
 
 class TileCues : public core::Component {
  public:
-  static constexpr float kDimmed = 0.68f;     // colour scale of a blocked tile
+  static constexpr float kDimmed = 0.78f;     // colour scale of a blocked tile: darker, still readable
   static constexpr float kShakeTime = 0.32f;  // seconds
   static constexpr float kShakeAngle = 8.0f;  // degrees at the start, dying away
 

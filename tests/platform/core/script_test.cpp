@@ -88,4 +88,29 @@ TEST(Script, ClickReachesTheButtonAtAPathAndReportsMissingOnes) {
   EXPECT_EQ(player.problems()[0], "script line 2: no button at \"Screen/Canvas/Cell9\"");
 }
 
+// A window check finds overlaps from these lines: the widget's place for the
+// screen as it is at that step, after a resize too, and a missing one named.
+TEST(Script, RectLogsWhereTheWidgetIsForTheScreenAsItIsNow) {
+  testing_support::Headless h({1000, 500});
+  auto& e = h.engine();
+  auto& canvasObject = e.CreateObject("Canvas");
+  canvasObject.AddComponent<core::Canvas>().referenceResolution = {1000, 500};
+  auto& rect = e.CreateObject("Box", &canvasObject).AddComponent<core::UiRect>();
+  rect.anchorMin = rect.anchorMax = {1, 0};  // bottom right
+  rect.pivot = {1, 0};
+  rect.anchoredPosition = {-10, 20};
+  rect.sizeDelta = {100, 50};
+  auto parsed = core::ParseScript("rect Canvas/Box\nwait 1\nrect Canvas/Box\nrect Canvas/None\n", "s");
+  ASSERT_TRUE(parsed.ok()) << parsed.error;
+  core::ScriptPlayer player(parsed.steps);
+  player.BeforeFrame(e);
+  EXPECT_TRUE(h.LogHas("rect Canvas/Box 890 20 100 50 in 1000 500"));
+  h.backend().SetScreenSize({2000, 1000});
+  player.BeforeFrame(e);
+  player.BeforeFrame(e);
+  EXPECT_TRUE(h.LogHas("rect Canvas/Box 1780 40 200 100 in 2000 1000"));
+  ASSERT_EQ(player.problems().size(), 1u);
+  EXPECT_EQ(player.problems()[0], "script line 4: no shown widget at \"Canvas/None\"");
+}
+
 }  // namespace
