@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <ostream>
-#include <random>
 #include <vector>
 
 #include "board/board_resources.h"
@@ -12,6 +11,7 @@
 #include "platform/core/backend.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/random.h"
 #include "platform/core/statics.h"
 
 namespace tessera {
@@ -43,8 +43,9 @@ class Player {
 
   // The name to send this frame, if any.
   std::optional<std::string> NextPick() {
-    // Nothing to look at before the deal, and picks are refused during the lock.
-    if (MakeCube::BusyTime > 0 || MakeCube::RepTime > 0) return std::nullopt;
+    // Nothing to look at before the deal, and picks are refused during the lock
+    // and while dealt tiles are landing.
+    if (MakeCube::BusyTime > 0 || MakeCube::RepTime > 0 || board_.TilesLanding()) return std::nullopt;
     if (pending_ && MakeCube::SeledCount == 1 && board_.TouchLocX0 == pending_->first.x &&
         board_.TouchLocY0 == pending_->first.y && board_.TouchLocZ0 == pending_->first.z) {
       const TileCell second = pending_->second;
@@ -54,8 +55,7 @@ class Player {
     pending_.reset();
     const std::vector<Pick> picks = Candidates();
     if (picks.empty()) return std::nullopt;
-    std::uniform_int_distribution<std::size_t> choose(0, picks.size() - 1);
-    pending_ = picks[choose(random_)];
+    pending_ = picks[static_cast<std::size_t>(random_.Range(0, static_cast<int>(picks.size())))];
     return NameAt(pending_->first);
   }
 
@@ -91,7 +91,7 @@ class Player {
   }
 
   const MakeCube& board_;
-  std::mt19937_64 random_;
+  core::Random random_;
   std::optional<Pick> pending_;
 };
 }  // namespace

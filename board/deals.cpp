@@ -105,6 +105,9 @@ int MakeCube::RunDealAttempts(int attempts, bool stopAtPair) {
 }
 
 void MakeCube::ReDeal() {
+  // A tile picked just before the re-deal would stay selected on a cell that
+  // now holds another tile.
+  DropSelection();
   // Every attempt can miss on a board with few free tiles; then the board is
   // looked at again as after a removal (spread or another re-deal), since no
   // removal can come to do it.
@@ -149,6 +152,7 @@ void MakeCube::SettleTile(core::GameObject& tile, int x, int y, int z, core::vec
 }
 
 void MakeCube::MoveRandom() {
+  tilesLanding_ = false;
   if (MoveTime <= 0) return;
   const float dt = engine().deltaTime();
   MoveTime -= dt;
@@ -168,6 +172,8 @@ void MakeCube::MoveRandom() {
         if (MoveTime <= 0) {
           t.SetPosition(target);
           SettleTile(*tile, x, y, z, target);
+        } else if (!core::Approximately(t.position(), target)) {
+          tilesLanding_ = true;
         }
       }
 }

@@ -100,7 +100,6 @@ void MakeCube::CopyLevelBuffer(std::string_view layout, int scratchLayers) {
       });
   // A layout beyond the grids keeps to them rather than letting the rules run
   // off their edges; every catalogue layout is far inside.
-  CardDefAmount = std::clamp(extents.CardDefAmount, 0, kMaxTiles);
   DefMaxX = std::clamp(extents.DefMaxX, 1, kMaxDefMaxX);
   DefMaxY = std::clamp(extents.DefMaxY, 1, kMaxDefMaxY);
   DefMaxZ = std::clamp(extents.DefMaxZ, 0, kMaxDefMaxZ);
@@ -108,6 +107,20 @@ void MakeCube::CopyLevelBuffer(std::string_view layout, int scratchLayers) {
   for (int z = 0; z < DefMaxZ; ++z)
     for (int y = 0; y < DefMaxY; ++y)
       for (int x = 0; x < DefMaxX; ++x) childCubeObjLoc(x, y, z) = scratch(x, DefMaxY - y, z);
+  // Only the tiles that will be created count, or a layout cut to the grids
+  // could never be cleared; inside the grids this is the layout's own count.
+  CardDefAmount = std::min(CountTileCells(), kMaxTiles);
+}
+
+int MakeCube::CountTileCells() const {
+  int count = 0;
+  for (int z = 0; z < DefMaxZ; ++z)
+    for (int y = 1; y < DefMaxY; ++y)
+      for (int x = 1; x < DefMaxX; ++x) {
+        const int mark = childCubeObjLoc(x, y, z);
+        if (mark == '#' || mark == '@') ++count;
+      }
+  return count;
 }
 
 void MakeCube::CreateCube() {
@@ -202,6 +215,19 @@ void MakeCube::OnFrame() {
   }
 
   MoveRandom();
+}
+
+float MakeCube::NextChangeIn() const {
+  if (MoveTime > 0) return 0;
+  for (int slot = 0; slot < kUsedRemovalSlots; ++slot) {
+    const auto s = static_cast<std::size_t>(slot);
+    if (childPreRemovedCubeIdx[s] >= 1 && childPreRemovedCubeTime[s] > 0) return 0;
+  }
+  float next = kNoTimedChange;
+  for (const float countdown : {FinalDelayTime, ShowHintTime, RepTime, MaskCanbeSelectTime})
+    if (countdown > 0) next = std::min(next, countdown);
+  if (BusyTime >= 0) next = std::min(next, BusyTime);
+  return next;
 }
 
 // What is left after a removal: a lone free tile gets its column spread, a

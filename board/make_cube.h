@@ -60,6 +60,8 @@ class MakeCube : public core::Component {
 
   void OnStart() override;
   void OnFrame() override;
+  // At once while tiles move; else its next timer (hint, re-deal, input lock, finish).
+  float NextChangeIn() const override;
 
   // --- statics shared with the game screen
   static int DefMaxX, DefMaxY, DefMaxZ, CardDefAmount;
@@ -77,6 +79,8 @@ class MakeCube : public core::Component {
   // Their common body: reads one layout into childCubeObjLoc and sets the
   // extents. Tests and tools load layouts of their own through it.
   void CopyLevelBuffer(std::string_view layout, int scratchLayers);
+  // Cells of childCubeObjLoc that CreateCube turns into tiles.
+  int CountTileCells() const;
   void CreateCube();
   void CreateMaskCube();
   float CaleLocPointX(int rex, int rez, int check) const;
@@ -187,6 +191,8 @@ class MakeCube : public core::Component {
   }
   core::GameObject* TileAt(int x, int y, int z) const { return TileByNumber(childCubeObjIdx.Get(x, y, z, -1)); }
   bool Occupied(int x, int y, int z) const { return childCubeObjIdx.Get(x, y, z, -1) >= 1; }
+  // Some tile of the last deal or spread has not reached its cell yet.
+  bool TilesLanding() const { return tilesLanding_; }
 
  private:
   using LayoutLookup = std::string_view (*)(int);
@@ -202,6 +208,9 @@ class MakeCube : public core::Component {
   // Column of an uncovered row neighbour with that face (right one first), or -1.
   int UncoveredRowTwin(int x, int y, int z, int face) const;
   bool HalfStep(int x, int y, int z) const { return childCubeObjLoc.Get(x, y, z, 0) == '@'; }
+
+  // Some tile is still on its way to its cell; picks wait until all have landed.
+  bool tilesLanding_ = false;
 
   // Row masks of the last fast free scan (bit x of row y, layer z), which the
   // fast pair count reads while nothing has changed since.

@@ -19,7 +19,9 @@ bool MakeCube::GetTouchedIndexXY(std::string_view str) {
 
 void MakeCube::SeledObject(std::string_view str) {
   // A name whose object is gone (or never was) cannot be a tile on the board.
-  if (BusyTime > 0 || str.empty() || str[0] != 'M') return;
+  // While tiles fly to their cells what is seen is not yet where they lie: an
+  // automatic reshuffle's lock runs out before its tiles land.
+  if (BusyTime > 0 || tilesLanding_ || str.empty() || str[0] != 'M') return;
   core::GameObject* picked = engine().Find(str);
   if (!picked) return;
   const core::vec3 position = picked->transform().position();

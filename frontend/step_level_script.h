@@ -44,6 +44,8 @@ class StepLevelScript : public core::Component {
 
   void OnStart() override;
   void OnFrame() override;
+  // At once while a page is drawn or the screen left; else its countdowns.
+  float NextChangeIn() const override;
   void OnGui() override;
 
   void OnButtonCell(int rei);
@@ -51,10 +53,10 @@ class StepLevelScript : public core::Component {
   void OnButtonRight();
   void OnButtonHome();
 
-  TESSERA_MESSAGES(StepLevelScript, {"OnButtonCell", &StepLevelScript::OnButtonCell},
-                   {"OnButtonLeft", &StepLevelScript::OnButtonLeft},
-                   {"OnButtonRight", &StepLevelScript::OnButtonRight},
-                   {"OnButtonHome", &StepLevelScript::OnButtonHome})
+  TESSERA_MESSAGES(StepLevelScript, TESSERA_ON(StepLevelScript, OnButtonCell),
+                   TESSERA_ON(StepLevelScript, OnButtonLeft),
+                   TESSERA_ON(StepLevelScript, OnButtonRight),
+                   TESSERA_ON(StepLevelScript, OnButtonHome))
 
   // Loads the best times and the unlock progress, and refreshes its mirror.
   void ReadRecord();

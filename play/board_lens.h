@@ -67,6 +67,8 @@ class BoardLens : public core::Component {
 
   void OnStart() override;
   void OnFrame() override;
+  // Follows the camera and the screen, which others move and resize.
+  float NextChangeIn() const override { return kNoTimedChange; }
 
  private:
   void Apply();

@@ -21,24 +21,28 @@ constexpr float kPickRange = 20.0f;
 struct FreeTile {
   core::GameObject* object;
   int face;
-  core::vec2 tap;
   int x, y, z;
+  // Where a tap reaches it, once asked: ray casts are the cost here, so only
+  // tiles that could take part in a pair are cast for.
+  std::optional<std::optional<core::vec2>> tap;
 };
 
-// Tiles a pick would take (as a second pick when `selc` is 1) that a tap
-// would reach, with their faces.
-std::vector<FreeTile> TappableFreeTiles(const core::Engine& engine, const MakeCube& board, const core::Camera& camera,
-                                        int selc) {
+// Tiles a pick would take (as a second pick when `selc` is 1), with their faces.
+std::vector<FreeTile> FreeTiles(const MakeCube& board, int selc) {
   std::vector<FreeTile> tiles;
   for (int z = 0; z < MakeCube::kGridZ; ++z)
     for (int y = 1; y < MakeCube::kGridY; ++y)
       for (int x = 1; x < MakeCube::kGridX; ++x) {
         core::GameObject* tile = board.TileAt(x, y, z);
         if (!tile || tile->destroyed() || !board.CheckOneCanbeSelect(x, y, z, selc)) continue;
-        if (auto tap = TapPointFor(engine, camera, *tile))
-          tiles.push_back({tile, board.childCubeObjType(x, y, z), *tap, x, y, z});
+        tiles.push_back({tile, board.childCubeObjType(x, y, z), x, y, z, std::nullopt});
       }
   return tiles;
+}
+
+const std::optional<core::vec2>& TapOf(const core::Engine& engine, const core::Camera& camera, FreeTile& tile) {
+  if (!tile.tap) tile.tap = TapPointFor(engine, camera, *tile.object);
+  return *tile.tap;
 }
 
 // A row A A B: the second A is free only as the twin of a selected first A.
@@ -137,32 +141,29 @@ void DemoPlayer::ContinueTurn() {
   engine().input().FingerMove(kFinger, turnPoint_);
 }
 
-// With a tile selected, tap its twin; otherwise the first tile of a pair, or
-// the free end of a row holding two of a face.
-bool DemoPlayer::PlayTiles(MakeCube& board, const core::Camera& camera) {
-  const core::GameObject* selected = MakeCube::SeledCount == 1 ? engine().Find(board.SeledName0) : nullptr;
+std::optional<core::vec2> PairTapPoint(const core::Engine& engine, const MakeCube& board, const core::Camera& camera) {
+  const core::GameObject* selected = MakeCube::SeledCount == 1 ? engine.Find(board.SeledName0) : nullptr;
   if (MakeCube::SeledCount == 1) {
     const int face = board.childCubeObjType.Get(board.TouchLocX0, board.TouchLocY0, board.TouchLocZ0, 0);
-    for (const FreeTile& tile : TappableFreeTiles(engine(), board, camera, 1))
-      if (tile.face == face && tile.object != selected) {
-        Press(tile.tap);
-        return true;
-      }
+    for (FreeTile& tile : FreeTiles(board, 1))
+      if (tile.face == face && tile.object != selected && TapOf(engine, camera, tile)) return *tile.tap;
     // Out of reach: another first pick replaces the selection.
   }
-  const std::vector<FreeTile> tiles = TappableFreeTiles(engine(), board, camera, 0);
+  std::vector<FreeTile> tiles = FreeTiles(board, 0);
   for (std::size_t i = 0; i < tiles.size(); ++i)
     for (std::size_t j = i + 1; j < tiles.size(); ++j)
-      if (tiles[j].face == tiles[i].face) {
-        Press(tiles[i].tap);
-        return true;
-      }
-  for (const FreeTile& tile : tiles)
-    if (HasRowTwin(board, tile) && !(selected && tile.object == selected)) {
-      Press(tile.tap);
-      return true;
-    }
-  return false;
+      if (tiles[j].face == tiles[i].face && TapOf(engine, camera, tiles[i]) && TapOf(engine, camera, tiles[j]))
+        return *tiles[i].tap;
+  for (FreeTile& tile : tiles)
+    if (HasRowTwin(board, tile) && !(selected && tile.object == selected) && TapOf(engine, camera, tile))
+      return *tile.tap;
+  return std::nullopt;
+}
+
+bool DemoPlayer::PlayTiles(MakeCube& board, const core::Camera& camera) {
+  const std::optional<core::vec2> tap = PairTapPoint(engine(), board, camera);
+  if (tap) Press(*tap);
+  return tap.has_value();
 }
 
 void DemoPlayer::Press(core::vec2 point) {

@@ -28,6 +28,11 @@ std::optional<core::vec2> TapPointFor(const core::Engine& engine, const core::Ca
 // No pick lock, deal, tile motion or free scan is under way: a tap now counts.
 bool BoardAtRest(const MakeCube& board);
 
+// Where the demo would tap next to take a pair: the selected tile's twin, else
+// the first tile of a free pair, else the free end of a row holding two of a
+// face; nothing when no such tile is in reach from this view.
+std::optional<core::vec2> PairTapPoint(const core::Engine& engine, const MakeCube& board, const core::Camera& camera);
+
 class DemoPlayer : public core::Component {
  public:
   // Frames between the end of one tap and the next press.

@@ -216,13 +216,26 @@ void PlayScript::Send(core::GameObject* target, const char* method, float value)
   if (target) target->SendMessage(method, value);
 }
 
+float PlayScript::NextChangeIn() const {
+  if (RunStep == 1000 || RunStep == 10000) return 0;
+  if (GameOverType == 0 && StartRunFlag && MakeCube::FinalFlag) return 0;
+  float next = kNoTimedChange;
+  for (const float countdown : {KeyBusyTime, StepCount, CheckTouchTime, CheckTouchTime1})
+    if (countdown >= 0) next = std::min(next, countdown);
+  if (GameOverType == 0 && StartRunFlag) {
+    const float elapsed = engine().time() - StartRunTime;
+    if (elapsed < kLongestRun) next = std::min(next, std::floor(elapsed) + 1 - elapsed);
+  }
+  return next;
+}
+
 // ------------------------------------------------------------ clock and texts
 
 void PlayScript::OnGui() {
-  const float now = engine().time();
+  const double now = engine().timeAsDouble();
   if (!StartRunFlag) StartRunTime = now;
   if (GameOverType == 0) {
-    float elapsed = now - StartRunTime;
+    float elapsed = static_cast<float>(now - StartRunTime);
     if (elapsed < kLongestRun) CurrentRunTime = elapsed;
     else elapsed = CurrentRunTime;
     FinalTimeFormatted = FormatRunTime(elapsed);
@@ -252,6 +265,7 @@ void PlayScript::OnButtonReshuffle() {
 
 void PlayScript::OnButtonHome() {
   if (KeyBusyTime > 0) return;
+  RecordBeforeLeaving();
   engine().log().Write("GUI Home " + std::to_string(SelectionStatics::SelThemes));
   engine().LoadScene(SelectionStatics::SelThemes != 0 ? scenes::kChallengeLadder : scenes::kClassicSelect);
   KeyBusyTime = 0.75f;
@@ -260,6 +274,7 @@ void PlayScript::OnButtonHome() {
 void PlayScript::OnButtonPlay() {
   if (KeyBusyTime > 0) return;
   KeyBusyTime = 0.75f;
+  RecordBeforeLeaving();
   core::Log& log = engine().log();
   if (SelectionStatics::SelThemes != 0) {
     SelectionStatics::SelLevelB += 1;
@@ -286,7 +301,24 @@ void PlayScript::OnButtonPlay() {
 }
 
 void PlayScript::WriteRecord(int ret, int rel, float val) {
+  // Once per finish, whichever comes first: the finish step or leaving.
+  if (recordWritten_) return;
+  recordWritten_ = true;
   tessera::WriteRecord(engine().prefs(), engine().log(), ret, rel, val);
+}
+
+// Between the last pair and the record there are 0.8 s: the board's finish
+// delay, then the pause before the final panel. The clock stops when the
+// finish is noticed; before that it would still run for the rest of the delay.
+void PlayScript::RecordBeforeLeaving() {
+  if (!StartRunFlag || RunStep == 10002) return;
+  float finishTime = CurrentRunTime;
+  if (GameOverType == 0 && !MakeCube::FinalFlag) {
+    const MakeCube* board = CubeManager ? CubeManager->GetComponent<MakeCube>() : nullptr;
+    if (!board || board->FinalDelayTime <= 0) return;  // not cleared
+    if (CurrentRunTime + board->FinalDelayTime < kLongestRun) finishTime += board->FinalDelayTime;
+  }
+  WriteRecord(SelThemes0, SelLevel0, finishTime);
 }
 
 // ------------------------------------------------------------ keys and touches

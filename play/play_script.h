@@ -34,7 +34,8 @@ class PlayScript : public core::Component, public PlayStatics {
   core::GameObject* FinalPanel = nullptr;
   float KeyBusyTime = 0.5f;
   int GameOverType = 0;
-  float StartRunTime = 0;
+  // Engine time read exactly: a float would lose the play time to a long uptime.
+  double StartRunTime = 0;
   bool StartRunFlag = false;
   float CurrentRunTime = 0;
   std::string FinalTimeFormatted;
@@ -65,6 +66,9 @@ class PlayScript : public core::Component, public PlayStatics {
   void OnStart() override;
   void OnFrame() override;
   void OnGui() override;
+  // Its countdowns and the clock's next whole second; at once while a level
+  // starts or closes.
+  float NextChangeIn() const override;
 
   void OnButtonPlay();
   void OnButtonHome();
@@ -92,6 +96,10 @@ class PlayScript : public core::Component, public PlayStatics {
   void CheckTwoTouches(const core::Touch& touch0, const core::Touch& touch1);
   void Pick(core::vec2 point);
   void WriteRecord(int ret, int rel, float val);
+  // A cleared level whose record is not written yet is recorded before the
+  // scene is left, with the time its finish would have stored.
+  void RecordBeforeLeaving();
+  bool recordWritten_ = false;
   void Send(core::GameObject* target, const char* method, float value);
 
   // The screen size the top bar's offsets were last given for.

@@ -29,6 +29,8 @@ class TileCues : public core::Component {
 
   void OnStart() override;
   void OnFrame() override;
+  // The shake moves every frame; the dimming follows the board and the key.
+  float NextChangeIn() const override { return shaking() ? 0 : kNoTimedChange; }
 
   // The pick the board has just been sent.
   void SeledObject(std::string_view str);

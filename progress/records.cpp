@@ -18,11 +18,12 @@ std::string RecordCountKey(int mode, int level) {
 
 namespace {
 
-// Remembers the first value the store refused, so a finish costs one log line at most.
+// Remembers the first value the store could not take at once, so a finish
+// costs one log line at most.
 struct WriteOutcome {
-  std::string refusedKey;
-  void Note(bool kept, std::string_view key) {
-    if (!kept && refusedKey.empty()) refusedKey = key;
+  std::string waitingKey;
+  void Note(bool stored, std::string_view key) {
+    if (!stored && waitingKey.empty()) waitingKey = key;
   }
 };
 
@@ -58,9 +59,9 @@ bool WriteRecord(core::PrefStore& prefs, core::Log& log, int ret, int rel, float
               std::to_string(SelectionStatics::RunMaxSubLevelB));
   else
     log.Write("Write a " + std::to_string(rel) + " " + core::FormatFloat(val));
-  if (!outcome.refusedKey.empty()) {
-    log.Write("Record not kept: the preference store refused to write " + outcome.refusedKey +
-              "; the finish counts for this run only");
+  if (!outcome.waitingKey.empty()) {
+    log.Write("Record waiting: the preference store could not take " + outcome.waitingKey +
+              " at once; it is kept and written as soon as the store allows");
     return false;
   }
   return true;

@@ -27,8 +27,8 @@ inline constexpr int kMaxRecordCount = 999999;
 
 // Stores a finish of level `rel` in mode `ret` after `val` seconds: best time,
 // completion count and, in challenge mode, the unlock progress and its mirror
-// SelectionStatics::RunMaxSubLevelB. Returns false when the store could not keep a
-// value; that is logged once, and play goes on.
+// SelectionStatics::RunMaxSubLevelB. Returns false when the store could not take a
+// value at once (it keeps it for later); that is logged once, and play goes on.
 bool WriteRecord(core::PrefStore& prefs, core::Log& log, int ret, int rel, float val);
 
 // Lists as large as the select screens keep them; entries past a catalogue stay 0.

@@ -1,5 +1,7 @@
 #include "shell/app.h"
 
+#include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -16,6 +18,7 @@
 #include "platform/core/script.h"
 #include "platform/core/statics.h"
 #include "progress/scene_names.h"
+#include "shell/data_dir.h"
 #include "shell/direct_start.h"
 #include "shell/house_adverts.h"
 #include "shell/scenes/scene_list.h"
@@ -42,16 +45,33 @@ struct LogTarget {
   }
 };
 
-std::unique_ptr<core::Backend> MakeBackend(const Options& options, const WindowFactory& openWindow,
-                                           std::string& error) {
+std::unique_ptr<core::Backend> MakeBackend(const Options& options, const std::filesystem::path& dataDir,
+                                           const WindowFactory& openWindow, std::string& error) {
   const core::vec2 size{static_cast<float>(options.width), static_cast<float>(options.height)};
   if (options.headless) return std::make_unique<core::NullBackend>(size);
-  if (openWindow) return openWindow(options, error);
+  if (openWindow) return openWindow(options, dataDir, error);
   error = "this build has no window; run with --headless";
   return nullptr;
 }
 
+// Values the store could not take during the run (another process held it
+// locked) get a last, patient chance before the program ends.
+void FlushPrefs(core::Engine& engine) {
+  core::PrefStore& prefs = engine.prefs();
+  const std::size_t waiting = prefs.pendingWrites();
+  if (waiting == 0) return;
+  engine.log().Write("Writing " + std::to_string(waiting) + " kept preference values before exit");
+  if (prefs.Flush(std::chrono::seconds(5))) return;
+  engine.log().Write("Warning: the preference store stayed locked or failing; " +
+                     std::to_string(prefs.pendingWrites()) + " values written in this run are not kept");
+}
+
 }  // namespace
+
+void RegisterContent(core::Engine& engine) {
+  art::RegisterArt(engine.resources());
+  RegisterAllScenes(engine);
+}
 
 int RunApp(const Options& options, const WindowFactory& openWindow) {
   if (options.dumpLayouts) {
@@ -88,8 +108,16 @@ int RunApp(const Options& options, const WindowFactory& openWindow) {
     return 2;
   }
 
+  // A headless run draws nothing, so it goes on without art unless a folder was named.
+  const char* dataOverride = std::getenv("TESSERA_DATA_DIR");
+  const DataDirResult data = FindDataDir(ExecutableDir(), dataOverride);
+  if (!data.error.empty() && (!options.headless || (dataOverride && *dataOverride))) {
+    std::cerr << "tessera: error: " << data.error << '\n';
+    return 1;
+  }
+
   std::string error;
-  std::unique_ptr<core::Backend> backend = MakeBackend(options, openWindow, error);
+  std::unique_ptr<core::Backend> backend = MakeBackend(options, data.dir, openWindow, error);
   if (!backend) {
     std::cerr << "tessera: error: " << error << '\n';
     return 1;
@@ -97,6 +125,7 @@ int RunApp(const Options& options, const WindowFactory& openWindow) {
 
   core::ResetAllStatics();
   core::Engine engine(*backend);
+  engine.SetUptime(options.uptime);
   logTarget.Attach(engine.log());
   engine.random().Seed(options.seedGiven ? options.seed : std::random_device{}());
   engine.SetLanguage(options.lang.empty() ? core::DeviceLanguage() : core::LanguageFromLocale(options.lang));
@@ -108,8 +137,8 @@ int RunApp(const Options& options, const WindowFactory& openWindow) {
   tessera::StartScript::UseAdvertIds(settings.settings.advertAppId, settings.settings.advertBannerId,
                                      settings.settings.advertInterstitialId);
 
-  art::RegisterArt(engine.resources());
-  RegisterAllScenes(engine);
+  engine.resources().assetRoot = data.dir.string();
+  RegisterContent(engine);
   HandleMissingScenes(engine, options.headless);
   if (WantsDirectStart(options)) StartLevelDirectly(engine, options);
   else engine.StartFirstScene(tessera::scenes::kBoot);
@@ -130,6 +159,7 @@ int RunApp(const Options& options, const WindowFactory& openWindow) {
 
   const core::FrameLoopResult ran = core::RunFrameLoop(engine, loop);
   for (const auto& problem : ran.problems) std::cerr << "tessera: " << problem << '\n';
+  FlushPrefs(engine);
   if (options.benchFrames > 0) {
     const double fps = ran.seconds > 0 ? static_cast<double>(ran.frames) / ran.seconds : 0.0;
     std::cout << ran.frames << " frames, " << static_cast<long>(fps + 0.5) << " fps" << std::endl;

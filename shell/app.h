@@ -2,6 +2,7 @@
 // Builds the engine and its services from the options, registers the game's
 // content and runs the frame loop. Returns the process exit status.
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -9,12 +10,22 @@
 #include "platform/core/backend.h"
 #include "shell/options.h"
 
+namespace core {
+class Engine;
+}
+
 namespace shell {
 
 // Opens the window for a run that has one; null with `error` set when it cannot.
 // main() supplies it, so that only the program itself links a renderer.
-using WindowFactory = std::function<std::unique_ptr<core::Backend>(const Options& options, std::string& error)>;
+// `dataDir` is the folder of the baked art (shell/data_dir.h).
+using WindowFactory = std::function<std::unique_ptr<core::Backend>(
+    const Options& options, const std::filesystem::path& dataDir, std::string& error)>;
 
 int RunApp(const Options& options, const WindowFactory& openWindow);
+
+// Everything the program registers before its first scene: art, resources and
+// every scene. Drivers that run the game headless (the soak) use it too.
+void RegisterContent(core::Engine& engine);
 
 }  // namespace shell

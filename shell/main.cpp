@@ -5,23 +5,49 @@
 #include "shell/options.h"
 
 #ifdef TESSERA_HAVE_DESKTOP
+#include <iostream>
+
 #include "platform/desktop/desktop_backend.h"
+#include "shell/build_info.h"
+#include "shell/window_state.h"
 #endif
 
 namespace {
 
-std::unique_ptr<core::Backend> OpenWindow(const shell::Options& options, std::string& error) {
+std::unique_ptr<core::Backend> OpenWindow(const shell::Options& options, const std::filesystem::path& dataDir,
+                                          std::string& error) {
 #ifdef TESSERA_HAVE_DESKTOP
+  std::vector<shell::ScreenRect> displays;
+  for (const desktop::DisplayArea& d : desktop::DisplayAreas(std::string(shell::kAppId))) displays.push_back({d.x, d.y, d.width, d.height});
+  const std::filesystem::path statePath = shell::DefaultWindowStatePath();
+  const shell::WindowStateRead stored = shell::ReadWindowState(statePath);
+  if (!stored.warning.empty()) std::cerr << "tessera: warning: " << stored.warning << '\n';
+  const shell::WindowPlan plan = shell::PlanWindow(options, stored.state, displays);
+
   desktop::DesktopOptions window;
-  window.width = options.width;
-  window.height = options.height;
-  window.fullscreen = options.fullscreen;
+  window.width = plan.open.width;
+  window.height = plan.open.height;
+  window.positioned = plan.open.hasPosition;
+  window.x = plan.open.x;
+  window.y = plan.open.y;
+  window.maximized = plan.open.maximized;
+  window.fullscreen = plan.open.fullscreen;
+  window.appId = shell::kAppId;
+  window.iconFile = (dataDir / "Icon" / "tessera_128.png").string();
+  if (plan.remember) {
+    auto keeper = std::make_shared<shell::WindowStateKeeper>(statePath, stored.state);
+    window.onPlacementChanged = [keeper](const desktop::WindowPlacement& p) {
+      keeper->Changed({.width = p.width, .height = p.height, .hasPosition = p.positioned, .x = p.x, .y = p.y,
+                       .maximized = p.maximized, .fullscreen = p.fullscreen});
+    };
+  }
   window.vsync = options.benchFrames == 0;
   // A benchmark measures drawing, so still frames are drawn too.
   window.redrawEveryFrame = options.benchFrames > 0;
   return desktop::DesktopBackend::Create(window, error);
 #else
   (void)options;
+  (void)dataDir;
   error = "this build has no window; run with --headless";
   return nullptr;
 #endif

@@ -3,7 +3,9 @@
 #include <toml++/toml.h>
 
 #include <algorithm>
+#include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string_view>
 
 #include "platform/core/paths.h"
@@ -38,13 +40,25 @@ bool ReadString(const toml::table& table, std::string_view key, std::string& out
 }  // namespace
 
 SettingsResult LoadSettings(const std::filesystem::path& path) {
-  SettingsResult result;
   std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return result;
+  if (!std::filesystem::exists(path, ec)) return {};
   const std::string file = path.string();
+  std::ifstream in(path, std::ios::binary);
+  if (!std::filesystem::is_regular_file(path, ec) || !in) {
+    SettingsResult result;
+    result.error = file + ": cannot read the settings file";
+    return result;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  return ParseSettings(text.str(), file);
+}
+
+SettingsResult ParseSettings(std::string_view text, const std::string& file) {
+  SettingsResult result;
   toml::table root;
   try {
-    root = toml::parse_file(file);
+    root = toml::parse(text, file);
   } catch (const toml::parse_error& e) {
     result.error = file + ":" + std::to_string(e.source().begin.line) + ":" + std::to_string(e.source().begin.column) +
                    ": " + std::string(e.description());

@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace shell {
 
@@ -28,6 +29,8 @@ struct SettingsResult {
 };
 
 SettingsResult LoadSettings(const std::filesystem::path& path);
+// The same for text already read; `file` names it in errors.
+SettingsResult ParseSettings(std::string_view text, const std::string& file);
 std::filesystem::path DefaultSettingsPath();
 
 }  // namespace shell

@@ -20,12 +20,12 @@ glm::mat4 Camera::ViewMatrix() const {
 glm::mat4 Camera::ProjectionMatrix(vec2 screen) const {
   const vec4 rect = PixelRect(screen);
   const float aspect = rect.w > 0 ? rect.z / rect.w : 1.0f;
-  // Left-handed: the camera looks down +z. The shift moves the picture in
-  // normalised device units, after the perspective divide.
-  glm::mat4 shift(1.0f);
-  shift[3][0] = lensShift.x;
-  shift[3][1] = lensShift.y;
-  return shift * glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect, nearClip, farClip);
+  // Left-handed: the camera looks down +z.
+  glm::mat4 projection = glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect, nearClip, farClip);
+  // Clip w is the view depth, so this adds the shift to x and y after the divide.
+  projection[2][0] += lensShift.x;
+  projection[2][1] += lensShift.y;
+  return projection;
 }
 
 Ray Camera::ScreenPointToRay(vec2 pixel, vec2 screen) const {

@@ -2,10 +2,17 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 #include "platform/core/adverts.h"
 
 namespace core {
+
+namespace {
+std::int64_t TicksFor(double seconds) { return std::llround(seconds * Engine::kTicksPerSecond); }
+// A delayed destroy due within this much of a frame's time fires in that frame.
+const std::int64_t kDueTolerance = TicksFor(1e-6);
+}  // namespace
 
 Engine::Engine(Backend& backend)
     : backend_(backend), resources_(log_), ui_(*this), prefs_(std::make_unique<MemoryPrefStore>()) {}
@@ -53,7 +60,12 @@ void Engine::Destroy(GameObject* object) {
 void Engine::Destroy(GameObject* object, float delaySeconds) {
   if (!object) return;
   if (delaySeconds <= 0) return Destroy(object);
-  delayedDestroys_.push_back({object, time_ + delaySeconds});
+  delayedDestroys_.push_back({object, clockTicks_ + TicksFor(delaySeconds)});
+}
+
+void Engine::SetUptime(double seconds) {
+  assert(frameCount_ == 0 && seconds >= 0 && seconds <= kLongestUptime);
+  clockTicks_ = TicksFor(seconds);
 }
 
 void Engine::KeepAcrossLoads(GameObject* object) {
@@ -96,6 +108,13 @@ void Engine::RegisterScene(std::string name, SceneBuilder builder) { scenes_[std
 
 bool Engine::HasScene(std::string_view name) const { return scenes_.find(name) != scenes_.end(); }
 
+std::vector<std::string> Engine::SceneNames() const {
+  std::vector<std::string> names;
+  for (const auto& [name, builder] : scenes_) names.push_back(name);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 void Engine::LoadScene(std::string name) {
   pendingScene_ = std::move(name);
   scenePending_ = true;
@@ -121,6 +140,7 @@ void Engine::LoadPendingScene() {
     if (!object->keepAcrossLoads_ && !object->parent_) MarkDestroyed(object.get());
   RemoveDestroyed();
   sceneName_ = name;
+  ++sceneLoads_;
   it->second(*this);
 }
 
@@ -140,8 +160,11 @@ void Engine::RemoveDestroyed() {
   std::erase_if(components_, [](Component* c) { return c->destroyed_ || c->owner_->destroyed_; });
   std::erase_if(canvases_, [](Canvas* c) { return c->gameObject().destroyed(); });
   std::erase_if(delayedDestroys_, [](const DelayedDestroy& d) { return d.object->destroyed_; });
+  // One pass over each live parent's children: detaching them one at a time
+  // is quadratic when thousands leave one parent at once (a page of previews).
   for (const auto& object : objects_)
-    if (object->destroyed_ && object->parent_ && !object->parent_->destroyed_) object->parent_->DetachChild(object.get());
+    if (!object->destroyed_ && !object->children_.empty())
+      std::erase_if(object->children_, [](const GameObject* child) { return child->destroyed_; });
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
 }
 
@@ -164,6 +187,24 @@ bool Engine::Runs(const Component& component, bool screenHeld) const {
   return root->keepAcrossLoads_;
 }
 
+float Engine::NextChangeIn() const {
+  // A write the store could not take yet is retried each frame until it lands.
+  if (scenePending_ || anyDestroyed_ || !input_.idle() || prefs_->pendingWrites() > 0) return 0;
+  const bool screenHeld = adverts_ && adverts_->HoldsScreen();
+  float next = adverts_ ? adverts_->NextChangeIn() : Component::kNoTimedChange;
+  for (const Component* c : components_) {
+    if (!Runs(*c, screenHeld)) continue;
+    if (!c->started_) return 0;
+    next = std::min(next, c->NextChangeIn());
+    if (next <= 0) return 0;
+  }
+  // Engine time stands while the screen is held: a delayed destroy then waits for input.
+  if (!screenHeld)
+    for (const DelayedDestroy& d : delayedDestroys_)
+      next = std::min(next, static_cast<float>(static_cast<double>(d.dueTick - clockTicks_) / kTicksPerSecond));
+  return std::max(next, 0.0f);
+}
+
 void Engine::Step(float dt) {
   inFrame_ = true;
   // A full-screen advert pauses the scene for this frame: its components wait
@@ -171,7 +212,7 @@ void Engine::Step(float dt) {
   // advert scheduler) goes on. Asked once, so a frame is wholly paused or not.
   const bool screenHeld = adverts_ && adverts_->HoldsScreen();
   deltaTime_ = dt;
-  if (!screenHeld) time_ += dt;
+  if (!screenHeld) clockTicks_ += TicksFor(dt);
   ++frameCount_;
 
   input_.BeginFrame();
@@ -202,7 +243,7 @@ void Engine::Step(float dt) {
   }
 
   for (std::size_t i = 0; i < delayedDestroys_.size();) {
-    if (delayedDestroys_[i].due <= time_ + 1e-6f) {
+    if (delayedDestroys_[i].dueTick <= clockTicks_ + kDueTolerance) {
       GameObject* object = delayedDestroys_[i].object;
       delayedDestroys_.erase(delayedDestroys_.begin() + static_cast<std::ptrdiff_t>(i));
       MarkDestroyed(object);
@@ -213,6 +254,7 @@ void Engine::Step(float dt) {
   RemoveDestroyed();
   inFrame_ = false;
   LoadPendingScene();
+  prefs_->RetryPending();
   if (adverts_) adverts_->Update(dt);
   backend_.Render(*this);
 }

@@ -4,11 +4,12 @@
 // One frame, in order: input → adverts' presses and keys → UI pointer routing →
 // start of components added since the last frame → frame step of every live
 // component (creation order) → overlay-GUI pass → due delayed destroys →
-// removal of destroyed objects → a requested scene load → adverts update →
-// render. While the advert service holds the screen (an open interstitial),
-// only components of objects kept across loads get their passes and engine
-// time stands still.
+// removal of destroyed objects → a requested scene load → preference values
+// kept for later retried → adverts update → render. While the advert service
+// holds the screen (an open interstitial), only components of objects kept
+// across loads get their passes and engine time stands still.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -55,10 +56,20 @@ class Engine {
   void SetLanguage(std::string language) { language_ = std::move(language); }
 
   // --- time
+  // Engine time is a count of ticks of 2^-30 s (about a nanosecond). Its double
+  // value is exact for 2^23 s (97 days), so a span measured from two readings is
+  // the same whatever the uptime; a float reading drifts by hours of uptime.
+  static constexpr double kTicksPerSecond = 1073741824.0;
+  static constexpr double kLongestUptime = 8388608.0;  // 2^23 s
   float deltaTime() const { return deltaTime_; }
-  // Seconds the scene has run; it stands while an advert holds the screen.
-  float time() const { return time_; }
+  // For what reads time as a float; never for measuring a span. It stands
+  // while an advert holds the screen.
+  float time() const { return static_cast<float>(timeAsDouble()); }
+  double timeAsDouble() const { return static_cast<double>(clockTicks_) / kTicksPerSecond; }
   long frameCount() const { return frameCount_; }
+  // Starts the clock at `seconds` (0 to kLongestUptime), so that a run can be
+  // repeated at a long uptime; before the first frame.
+  void SetUptime(double seconds);
   vec2 screenSize() const { return backend_.ScreenSize(); }
 
   // --- objects
@@ -99,6 +110,8 @@ class Engine {
   // --- scenes
   void RegisterScene(std::string name, SceneBuilder builder);
   bool HasScene(std::string_view name) const;
+  // Every registered scene, sorted by name.
+  std::vector<std::string> SceneNames() const;
   // Takes effect at the end of the current frame, or of the next one when
   // asked between frames (a script click, a button pressed from outside), so
   // no object is ever freed while one of its handlers runs.
@@ -107,12 +120,19 @@ class Engine {
   // fixtures, before any frame runs. Never call it from a component.
   void StartFirstScene(std::string name);
   const std::string& sceneName() const { return sceneName_; }
+  // Scenes built so far (a reload of the same scene counts too).
+  long sceneLoads() const { return sceneLoads_; }
   // Called with the name when a load asks for a scene that is not registered.
   std::function<void(const std::string& name)> onMissingScene;
 
   // --- frame
   // Runs one frame with the given frame time; input must have been fed before.
   void Step(float dt);
+  // Seconds until a frame step could change anything without new input: the
+  // earliest NextChangeIn of the components that get frames, a delayed
+  // destroy and the adverts; 0 while a scene load waits, a component has yet
+  // to start or input is in play (holds and drags are timed frame by frame).
+  float NextChangeIn() const;
   void RequestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
 
@@ -141,19 +161,20 @@ class Engine {
   std::vector<Canvas*> canvases_;
   struct DelayedDestroy {
     GameObject* object;
-    float due;
+    std::int64_t dueTick;
   };
   std::vector<DelayedDestroy> delayedDestroys_;
   bool anyDestroyed_ = false;
 
   std::unordered_map<std::string, SceneBuilder, StringHash, std::equal_to<>> scenes_;
   std::string sceneName_;
+  long sceneLoads_ = 0;
   std::string pendingScene_;
   bool scenePending_ = false;
   bool inFrame_ = false;
 
   float deltaTime_ = 0;
-  float time_ = 0;
+  std::int64_t clockTicks_ = 0;
   long frameCount_ = 0;
   bool quitRequested_ = false;
 };

@@ -2,8 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <system_error>
+#include <thread>
+#include <type_traits>
+#include <utility>
 
 #include "platform/core/paths.h"
 
@@ -40,15 +44,35 @@ constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS int_prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);"
     "CREATE TABLE IF NOT EXISTS float_prefs (key TEXT PRIMARY KEY NOT NULL, value REAL NOT NULL);";
 
+using Clock = std::chrono::steady_clock;
+// Longest a call waits for another process's lock: a frame has 16 ms.
+constexpr auto kLockWait = std::chrono::milliseconds(2);
+// Once the file was found locked, calls leave it alone this long, so a frame
+// that reads and writes several values waits once at most.
+constexpr auto kLockedBackoff = std::chrono::milliseconds(100);
+// Opening happens before the first frame and may wait longer.
+constexpr int kOpenWaitMs = 2000;
+constexpr auto kOpenWait = std::chrono::milliseconds(kOpenWaitMs);
+
+// Writes go to the file at once when they can. When the file is locked (or a
+// write fails) the value is kept here and the whole set of kept values goes in
+// one transaction on the next write, a later frame or the final flush. Reads
+// see kept values first, then the file, and when the file is locked the last
+// value this store read or wrote there (all of it is read at open).
 class SqlitePrefStore : public PrefStore {
  public:
-  explicit SqlitePrefStore(sqlite3* db) : db_(db) {}
+  explicit SqlitePrefStore(sqlite3* db) : db_(db) { sqlite3_busy_handler(db_, &SqlitePrefStore::WaitForLock, this); }
   ~SqlitePrefStore() override {
-    for (sqlite3_stmt* s : {getInt_, getFloat_, setInt_, setFloat_}) sqlite3_finalize(s);
+    // The program's end flushes with patience; this is the last try.
+    Flush(kLockWait);
+    for (sqlite3_stmt* s : {getInt_, getFloat_, setInt_, setFloat_, begin_, commit_, rollback_}) sqlite3_finalize(s);
     sqlite3_close(db_);
   }
+  SqlitePrefStore(const SqlitePrefStore&) = delete;
+  SqlitePrefStore& operator=(const SqlitePrefStore&) = delete;
 
-  bool Prepare(std::string& error) {
+  // The SQLite result: SQLITE_OK, or the code of what failed (with `error`).
+  int Prepare(std::string& error) {
     const struct {
       sqlite3_stmt** slot;
       const char* sql;
@@ -57,56 +81,142 @@ class SqlitePrefStore : public PrefStore {
         {&getFloat_, "SELECT value FROM float_prefs WHERE key = ?1"},
         {&setInt_, "INSERT INTO int_prefs (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = ?2"},
         {&setFloat_, "INSERT INTO float_prefs (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = ?2"},
+        {&begin_, "BEGIN IMMEDIATE"},
+        {&commit_, "COMMIT"},
+        {&rollback_, "ROLLBACK"},
     };
     for (const auto& s : statements) {
-      if (sqlite3_prepare_v2(db_, s.sql, -1, s.slot, nullptr) != SQLITE_OK) {
+      if (const int rc = sqlite3_prepare_v2(db_, s.sql, -1, s.slot, nullptr); rc != SQLITE_OK) {
         error = sqlite3_errmsg(db_);
-        return false;
+        return rc;
       }
     }
-    return true;
+    // Opening may wait for the file as the pragmas before did; frames never do.
+    waitUntil_ = Clock::now() + kOpenWait;
+    return LoadAll(error);
   }
 
-  int GetInt(std::string_view key) override {
-    if (auto it = pendingInts_.find(key); it != pendingInts_.end()) return it->second;
-    int value = 0;
-    if (Bind(getInt_, key) && sqlite3_step(getInt_) == SQLITE_ROW) value = sqlite3_column_int(getInt_, 0);
-    sqlite3_reset(getInt_);
-    return value;
-  }
-
-  float GetFloat(std::string_view key) override {
-    if (auto it = pendingFloats_.find(key); it != pendingFloats_.end()) return it->second;
-    float value = 0;
-    if (Bind(getFloat_, key) && sqlite3_step(getFloat_) == SQLITE_ROW)
-      value = static_cast<float>(sqlite3_column_double(getFloat_, 0));
-    sqlite3_reset(getFloat_);
-    return value;
-  }
+  int GetInt(std::string_view key) override { return Get(getInt_, pendingInts_, knownInts_, key); }
+  float GetFloat(std::string_view key) override { return Get(getFloat_, pendingFloats_, knownFloats_, key); }
 
   bool SetInt(std::string_view key, int value) override {
-    bool ok = Bind(setInt_, key) && sqlite3_bind_int(setInt_, 2, value) == SQLITE_OK && sqlite3_step(setInt_) == SQLITE_DONE;
-    sqlite3_reset(setInt_);
-    // A failed write is still seen for the rest of the run; it is not kept.
-    if (ok) pendingInts_.erase(std::string(key));
-    else pendingInts_.insert_or_assign(std::string(key), value);
-    return ok;
+    pendingInts_.insert_or_assign(std::string(key), value);
+    return WritePending(kLockWait);
   }
 
   bool SetFloat(std::string_view key, float value) override {
-    bool ok = Bind(setFloat_, key) && sqlite3_bind_double(setFloat_, 2, value) == SQLITE_OK &&
-              sqlite3_step(setFloat_) == SQLITE_DONE;
-    sqlite3_reset(setFloat_);
-    if (ok) pendingFloats_.erase(std::string(key));
-    else pendingFloats_.insert_or_assign(std::string(key), value);
-    return ok;
+    pendingFloats_.insert_or_assign(std::string(key), value);
+    return WritePending(kLockWait);
   }
 
   bool persistent() const override { return true; }
+  std::size_t pendingWrites() const override { return pendingInts_.size() + pendingFloats_.size(); }
+  void RetryPending() override { WritePending(kLockWait); }
+
+  bool Flush(std::chrono::milliseconds patience) override {
+    const auto deadline = Clock::now() + patience;
+    for (;;) {
+      lockedUntil_ = {};
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+      if (WritePending(std::max(left, kLockWait))) return true;
+      if (Clock::now() >= deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
 
  private:
+  template <class T>
+  using Values = std::map<std::string, T, std::less<>>;
+
+  // SQLite's busy handler: wait in short sleeps until this call's deadline.
+  static int WaitForLock(void* self, int /*tries*/) {
+    const auto deadline = static_cast<SqlitePrefStore*>(self)->waitUntil_;
+    const auto now = Clock::now();
+    if (now >= deadline) return 0;
+    std::this_thread::sleep_for(std::min<Clock::duration>(deadline - now, std::chrono::microseconds(200)));
+    return 1;
+  }
+
+  bool Available() const { return Clock::now() >= lockedUntil_; }
+  void NoteLocked() { lockedUntil_ = Clock::now() + kLockedBackoff; }
+
+  // Runs a statement to its end; the result code of its last step.
+  int Run(sqlite3_stmt* statement) {
+    int rc = SQLITE_ROW;
+    while (rc == SQLITE_ROW) rc = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    return rc;
+  }
+
   bool Bind(sqlite3_stmt* statement, std::string_view key) {
     return sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+  }
+
+  int LoadAll(std::string& error) {
+    for (const auto& [sql, isInt] : {std::pair{"SELECT key, value FROM int_prefs", true},
+                                     std::pair{"SELECT key, value FROM float_prefs", false}}) {
+      sqlite3_stmt* all = nullptr;
+      int rc = sqlite3_prepare_v2(db_, sql, -1, &all, nullptr);
+      while (rc == SQLITE_OK && (rc = sqlite3_step(all)) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(all, 0));
+        const std::string key(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(all, 0)));
+        if (isInt) knownInts_.insert_or_assign(key, sqlite3_column_int(all, 1));
+        else knownFloats_.insert_or_assign(key, static_cast<float>(sqlite3_column_double(all, 1)));
+        rc = SQLITE_OK;
+      }
+      sqlite3_finalize(all);
+      if (rc != SQLITE_DONE) {
+        error = sqlite3_errmsg(db_);
+        return rc;
+      }
+    }
+    return SQLITE_OK;
+  }
+
+  template <class T>
+  T Get(sqlite3_stmt* statement, const Values<T>& pending, Values<T>& known, std::string_view key) {
+    if (auto it = pending.find(key); it != pending.end()) return it->second;
+    if (Available()) {
+      waitUntil_ = Clock::now();  // a read never waits: the last known value serves
+      T value{};
+      int rc = Bind(statement, key) ? sqlite3_step(statement) : SQLITE_ERROR;
+      if (rc == SQLITE_ROW) {
+        if constexpr (std::is_same_v<T, int>) value = sqlite3_column_int(statement, 0);
+        else value = static_cast<T>(sqlite3_column_double(statement, 0));
+      }
+      sqlite3_reset(statement);
+      if (rc == SQLITE_ROW || rc == SQLITE_DONE) {
+        known.insert_or_assign(std::string(key), value);
+        return value;
+      }
+      NoteLocked();
+    }
+    auto it = known.find(key);
+    return it == known.end() ? T{} : it->second;
+  }
+
+  // All kept values in one transaction, or none of them.
+  bool WritePending(std::chrono::milliseconds wait) {
+    if (pendingWrites() == 0) return true;
+    if (!Available()) return false;
+    waitUntil_ = Clock::now() + wait;
+    bool ok = Run(begin_) == SQLITE_DONE;
+    for (const auto& [key, value] : pendingInts_)
+      ok = ok && Bind(setInt_, key) && sqlite3_bind_int(setInt_, 2, value) == SQLITE_OK && Run(setInt_) == SQLITE_DONE;
+    for (const auto& [key, value] : pendingFloats_)
+      ok = ok && Bind(setFloat_, key) && sqlite3_bind_double(setFloat_, 2, value) == SQLITE_OK &&
+           Run(setFloat_) == SQLITE_DONE;
+    ok = ok && Run(commit_) == SQLITE_DONE;
+    if (!ok) {
+      if (!sqlite3_get_autocommit(db_)) Run(rollback_);
+      NoteLocked();
+      return false;
+    }
+    for (auto& [key, value] : pendingInts_) knownInts_.insert_or_assign(key, value);
+    for (auto& [key, value] : pendingFloats_) knownFloats_.insert_or_assign(key, value);
+    pendingInts_.clear();
+    pendingFloats_.clear();
+    return true;
   }
 
   sqlite3* db_;
@@ -114,8 +224,13 @@ class SqlitePrefStore : public PrefStore {
   sqlite3_stmt* getFloat_ = nullptr;
   sqlite3_stmt* setInt_ = nullptr;
   sqlite3_stmt* setFloat_ = nullptr;
-  std::map<std::string, int, std::less<>> pendingInts_;
-  std::map<std::string, float, std::less<>> pendingFloats_;
+  sqlite3_stmt* begin_ = nullptr;
+  sqlite3_stmt* commit_ = nullptr;
+  sqlite3_stmt* rollback_ = nullptr;
+  Values<int> pendingInts_, knownInts_;
+  Values<float> pendingFloats_, knownFloats_;
+  Clock::time_point waitUntil_{};
+  Clock::time_point lockedUntil_{};
 };
 
 enum class OpenStatus { Ok, Corrupt, Unusable };
@@ -136,29 +251,43 @@ OpenAttempt TryOpen(const std::filesystem::path& path) {
     sqlite3_close(db);
     return attempt;
   }
-  sqlite3_busy_timeout(db, 2000);
+  sqlite3_busy_timeout(db, kOpenWaitMs);
   // Every write is its own committed transaction; synchronous FULL makes it durable on return.
   char* message = nullptr;
+  std::string verdict;
   int exec = sqlite3_exec(db, "PRAGMA synchronous=FULL;", nullptr, nullptr, &message);
+  if (exec == SQLITE_OK) {
+    // Reads every page header before anything is written; the problems it
+    // finds come back as rows, the first of them kept.
+    exec = sqlite3_exec(
+        db, "PRAGMA quick_check;",
+        [](void* out, int, char** values, char**) {
+          auto& first = *static_cast<std::string*>(out);
+          if (first.empty()) first = values[0] ? values[0] : "?";
+          return 0;
+        },
+        &verdict, &message);
+    if (exec == SQLITE_OK && verdict != "ok") {
+      exec = SQLITE_CORRUPT;
+      // "*** in database main ***\nOn tree page 6 cell 155: ...\n...": one line of it.
+      if (const auto header = verdict.find("***\n"); header != std::string::npos) verdict.erase(0, header + 4);
+      verdict = verdict.substr(0, verdict.find('\n'));
+    }
+  }
   if (exec == SQLITE_OK) exec = sqlite3_exec(db, kSchema, nullptr, nullptr, &message);
   if (exec == SQLITE_OK) {
     // Opening succeeds on a read-only file; a header write shows whether records can be kept.
     exec = sqlite3_exec(db, "PRAGMA user_version = 1;", nullptr, nullptr, &message);
   }
-  if (exec == SQLITE_OK) {
-    // Reading the schema touches every page header; a damaged file shows here.
-    exec = sqlite3_exec(db, "PRAGMA quick_check;", nullptr, nullptr, &message);
-  }
+  auto store = exec == SQLITE_OK ? std::make_unique<SqlitePrefStore>(db) : nullptr;
+  if (store) exec = store->Prepare(attempt.error);
   if (exec != SQLITE_OK) {
-    attempt.error = message ? message : sqlite3_errstr(exec);
+    if (attempt.error.empty())
+      attempt.error = message ? message : exec == SQLITE_CORRUPT && !verdict.empty() ? verdict : sqlite3_errstr(exec);
     sqlite3_free(message);
     attempt.status = (exec == SQLITE_NOTADB || exec == SQLITE_CORRUPT) ? OpenStatus::Corrupt : OpenStatus::Unusable;
-    sqlite3_close(db);
-    return attempt;
-  }
-  auto store = std::make_unique<SqlitePrefStore>(db);
-  if (!store->Prepare(attempt.error)) {
-    attempt.status = OpenStatus::Unusable;
+    if (store) store.reset();  // closes the connection
+    else sqlite3_close(db);
     return attempt;
   }
   attempt.store = std::move(store);

@@ -2,6 +2,8 @@
 // Key-value preference store: integers and floats by string key, kept apart
 // (an int and a float under the same key are two values). Absent keys read 0.
 
+#include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -14,13 +16,25 @@ namespace core {
 class PrefStore {
  public:
   virtual ~PrefStore() = default;
+  // A value written but not yet stored reads as written.
   virtual int GetInt(std::string_view key) = 0;
   virtual float GetFloat(std::string_view key) = 0;
-  // A write is durable when the call returns (for a persistent store); a false
-  // result means it could not be kept, and the value lives in memory only.
+  // True: the value is durable when the call returns (for a persistent store).
+  // False: the store could not take it at once (another process holds it
+  // locked, or it failed); the value is kept and written by a later write,
+  // RetryPending or Flush. No call waits more than a few milliseconds.
   virtual bool SetInt(std::string_view key, int value) = 0;
   virtual bool SetFloat(std::string_view key, float value) = 0;
   virtual bool persistent() const = 0;
+
+  // Values written but not yet stored.
+  virtual std::size_t pendingWrites() const { return 0; }
+  // Tries the kept values again, within the same few milliseconds; the engine
+  // calls it once a frame.
+  virtual void RetryPending() {}
+  // Keeps trying for up to `patience`, for the end of the program. True when
+  // nothing is left unwritten.
+  virtual bool Flush(std::chrono::milliseconds /*patience*/) { return pendingWrites() == 0; }
 };
 
 class MemoryPrefStore : public PrefStore {

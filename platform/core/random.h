@@ -1,5 +1,8 @@
 #pragma once
-// Seedable uniform random source of the engine.
+// Seedable uniform random source of the engine. The generator's output
+// sequence is fixed by the C++ standard; the mapping to ranges is ours (the
+// standard distributions differ between libraries), so one seed deals the same
+// game with every toolchain and on every platform.
 
 #include <cstdint>
 #include <random>
@@ -17,6 +20,9 @@ class Random {
   float Range(float min, float max);
 
  private:
+  // Uniform in [0, n), n >= 1.
+  std::uint64_t Below(std::uint64_t n);
+
   std::mt19937_64 engine_;
 };
 

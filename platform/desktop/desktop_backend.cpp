@@ -6,6 +6,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -16,8 +17,9 @@
 #include <vector>
 
 #include "platform/core/engine.h"
-#include "platform/desktop/renderer.h"
 #include "platform/desktop/glx_window.h"
+#include "platform/desktop/sdl_render_host.h"
+#include "platform/render/renderer.h"
 
 namespace desktop {
 
@@ -61,6 +63,29 @@ long MillisecondsSinceStart() {
 
 }  // namespace
 
+namespace {
+
+// SDL reads the window's class as its video starts; a value the user set wins.
+void SetWindowClass(const std::string& appId) {
+  if (appId.empty()) return;
+  setenv("SDL_VIDEO_X11_WMCLASS", appId.c_str(), 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", appId.c_str(), 0);
+}
+
+}  // namespace
+
+std::vector<DisplayArea> DisplayAreas(const std::string& appId) {
+  std::vector<DisplayArea> areas;
+  SetWindowClass(appId);
+  // Left running for the window: starting video twice costs the first frame tens of ms.
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return areas;
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect r;
+    if (SDL_GetDisplayBounds(i, &r) == 0) areas.push_back({r.x, r.y, r.w, r.h});
+  }
+  return areas;
+}
+
 std::unique_ptr<DesktopBackend> DesktopBackend::Create(const DesktopOptions& options, std::string& error) {
   std::unique_ptr<DesktopBackend> backend(new DesktopBackend());
   if (!backend->Init(options, error)) return nullptr;
@@ -68,6 +93,7 @@ std::unique_ptr<DesktopBackend> DesktopBackend::Create(const DesktopOptions& opt
 }
 
 bool DesktopBackend::Init(const DesktopOptions& options, std::string& error) {
+  SetWindowClass(options.appId);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("SDL video start-up failed: ") + SDL_GetError();
     return false;
@@ -84,10 +110,13 @@ bool DesktopBackend::Init(const DesktopOptions& options, std::string& error) {
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (options.maximized) flags |= SDL_WINDOW_MAXIMIZED;
   // The window is single-sampled: the 3D frame is drawn offscreen (multisampled
   // there) and copied in, so that UI-only changes skip the 3D work.
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
-  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+  const int x = options.positioned ? options.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+  const int y = options.positioned ? options.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+  window_ = SDL_CreateWindow(options.title.c_str(), x, y, options.width, options.height, flags);
   if (window_) context_ = SDL_GL_CreateContext(window_);
   if (context_) {
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -110,12 +139,21 @@ bool DesktopBackend::Init(const DesktopOptions& options, std::string& error) {
     return false;
   }
   SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+  if (!options.iconFile.empty()) {
+    if (SDL_Surface* icon = IMG_Load(options.iconFile.c_str())) {
+      SDL_SetWindowIcon(window_, icon);
+      SDL_FreeSurface(icon);
+    } else {
+      SDL_Log("window icon: %s", IMG_GetError());
+    }
+  }
+  onPlacementChanged_ = options.onPlacementChanged;
+  placement_ = {options.x, options.y, options.width, options.height, options.positioned, false, false};
+  TrackPlacement(false);
   assetRoot_ = options.assetRoot;
   redrawEveryFrame_ = options.redrawEveryFrame;
   glxWindow_ = GlxWindow::ForCurrentContext(!redrawEveryFrame_ && !std::getenv("TESSERA_NO_PARTIAL_PRESENT"));
   UpdateSize();
-  renderer_ = std::make_unique<Renderer>();
-  renderer_->SetDrawSceneEveryFrame(redrawEveryFrame_);
   return true;
 }
 
@@ -123,7 +161,9 @@ DesktopBackend::~DesktopBackend() {
   if (std::getenv("TESSERA_RENDER_STATS"))
     SDL_Log("desktop: %ld frames drawn (%ld of them only where the UI changed), %ld skipped as unchanged, %d draw calls in the last, %d in the last that drew the 3D scene",
             framesDrawn_, framesPartial_, framesSkipped_, drawCalls(), renderer_ ? renderer_->sceneFrameDrawCalls() : 0);
+  if (window_) TrackPlacement(false);  // the window as it closes
   renderer_.reset();  // GL objects go while the context still exists
+  host_.reset();
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
   if (TTF_WasInit()) TTF_Quit();
@@ -161,6 +201,31 @@ core::vec2 DesktopBackend::ToPixels(int windowX, int windowY) const {
   return {static_cast<float>(windowX) * k.x, drawable_.y - static_cast<float>(windowY) * k.y};
 }
 
+void DesktopBackend::TrackPlacement(bool maximizedJustNow) {
+  if (!onPlacementChanged_) return;
+  const Uint32 flags = SDL_GetWindowFlags(window_);
+  WindowPlacement now = placement_;
+  now.maximized = (flags & SDL_WINDOW_MAXIMIZED) != 0;
+  now.fullscreen = (flags & SDL_WINDOW_FULLSCREEN) != 0;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  if (!now.maximized && !now.fullscreen) {
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    if (!now.positioned || x != now.x || y != now.y || w != now.width || h != now.height) {
+      previousPlain_ = placement_;
+      now.x = x, now.y = y, now.width = w, now.height = h, now.positioned = true;
+    }
+  } else if (maximizedJustNow && w == now.width && h == now.height) {
+    // Some window managers resize before they say "maximised": that size was
+    // taken for the plain window's, so the one before it is.
+    now.x = previousPlain_.x, now.y = previousPlain_.y, now.width = previousPlain_.width,
+    now.height = previousPlain_.height, now.positioned = previousPlain_.positioned;
+  }
+  placement_ = now;
+  onPlacementChanged_(placement_);
+}
+
 void DesktopBackend::ToggleFullscreen() {
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -177,6 +242,7 @@ void DesktopBackend::PollEvents(core::Input& input, bool& quit) {
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) UpdateSize();
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED) forceRedraw_ = true;
+        TrackPlacement(e.window.event == SDL_WINDOWEVENT_MAXIMIZED);
         break;
       case SDL_MOUSEBUTTONDOWN: {
         if (e.button.which == SDL_TOUCH_MOUSEID) break;  // already seen as a finger
@@ -254,6 +320,11 @@ void DesktopBackend::PollEvents(core::Input& input, bool& quit) {
   }
 }
 
+bool DesktopBackend::WaitForEvents(double seconds) {
+  const int ms = static_cast<int>(std::ceil(std::clamp(seconds, 0.0, 3600.0) * 1000.0));
+  return SDL_WaitEventTimeout(nullptr, ms) == 1;
+}
+
 const std::string& DesktopBackend::AssetRoot(const core::Engine& engine) {
   if (assetRoot_.empty()) assetRoot_ = engine.resources().assetRoot.empty() ? ExecutableAssets() : engine.resources().assetRoot;
   return assetRoot_;
@@ -261,17 +332,18 @@ const std::string& DesktopBackend::AssetRoot(const core::Engine& engine) {
 
 void DesktopBackend::Render(const core::Engine& engine) {
   lastEngine_ = &engine;
-  if (!rendererReady_) {
-    std::string error;
-    if (!renderer_->Init(AssetRoot(engine), samples_, error)) {
-      SDL_Log("renderer: %s", error.c_str());
-      return;
-    }
-    rendererReady_ = true;
+  lastFrameChanged_ = true;
+  if (!renderer_) {
+    // The asset folder may come from the engine, known once it runs.
+    host_ = std::make_unique<SdlRenderHost>(AssetRoot(engine));
+    renderer_ = std::make_unique<render::Renderer>(*host_);
+    renderer_->Init(samples_);
+    renderer_->SetDrawSceneEveryFrame(redrawEveryFrame_);
   }
   const bool changed = renderer_->Gather(engine, drawable_);
   if (!changed && !forceRedraw_ && !redrawEveryFrame_) {
     ++framesSkipped_;
+    lastFrameChanged_ = false;
     return;
   }
   // SDL's size may be one the window was asked to take and has not (a window
@@ -297,7 +369,7 @@ void DesktopBackend::Render(const core::Engine& engine) {
 }
 
 bool DesktopBackend::Screenshot(const std::string& path, std::string& error) {
-  if (!lastEngine_ || !rendererReady_) {
+  if (!lastEngine_ || !renderer_) {
     error = "nothing has been drawn yet";
     return false;
   }

@@ -2,21 +2,48 @@
 // The desktop backend: an SDL2 window with an OpenGL 3.3 core context, mouse,
 // keyboard and touch input, the renderer and screenshots.
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/backend.h"
 
 struct SDL_Window;
 typedef void* SDL_GLContext;
 
+namespace render {
+class Renderer;
+}
+
 namespace desktop {
 
-class Renderer;
 class GlxWindow;
+class SdlRenderHost;
+
+// Where the window is and how: the place and size are those of the plain window
+// (neither maximised nor fullscreen), so that leaving either gives them back.
+struct WindowPlacement {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool positioned = false;  // false: x and y are not known (the window opened maximised, centred)
+  bool maximized = false, fullscreen = false;
+  bool operator==(const WindowPlacement&) const = default;
+};
+
+// A connected display's area in desktop coordinates.
+struct DisplayArea {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+// The connected displays, asked before the window opens. SDL's video stays
+// started for the window, so the window's class (appId) is set here already.
+std::vector<DisplayArea> DisplayAreas(const std::string& appId);
 
 struct DesktopOptions {
   int width = 1280, height = 720;
+  bool positioned = false;  // false: centred on the display
+  int x = 0, y = 0;
+  bool maximized = false;
   bool fullscreen = false;
   bool vsync = true;
   int multisamples = 4;  // 0 or 1: none; software rasterizers always get none
@@ -26,6 +53,12 @@ struct DesktopOptions {
   // Folder of the baked images; empty: the engine's Resources::assetRoot when set,
   // else "assets" next to the executable.
   std::string assetRoot;
+  // The desktop id, as the window's class (X11) and app id (Wayland), so the
+  // desktop matches the window to its menu entry.
+  std::string appId;
+  std::string iconFile;  // PNG for the window icon; none when empty or unreadable
+  // Told where the window is whenever that changes, and once more as it closes.
+  std::function<void(const WindowPlacement&)> onPlacementChanged;
 };
 
 class DesktopBackend : public core::Backend {
@@ -40,6 +73,9 @@ class DesktopBackend : public core::Backend {
   void Render(const core::Engine& engine) override;
   bool Screenshot(const std::string& path, std::string& error) override;
   bool hasWindow() const override { return true; }
+  bool lastFrameChanged() const override { return lastFrameChanged_; }
+  // SDL_WaitEventTimeout, leaving the event queued for the next PollEvents.
+  bool WaitForEvents(double seconds) override;
 
   long framesDrawn() const { return framesDrawn_; }
   long framesSkipped() const { return framesSkipped_; }
@@ -56,21 +92,25 @@ class DesktopBackend : public core::Backend {
   bool TakeRealSize();
   core::vec2 ToPixels(int windowX, int windowY) const;
   const std::string& AssetRoot(const core::Engine& engine);
+  void TrackPlacement(bool maximizedJustNow);
 
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
-  std::unique_ptr<Renderer> renderer_;
+  std::unique_ptr<SdlRenderHost> host_;
+  std::unique_ptr<render::Renderer> renderer_;  // made by the first frame
   std::unique_ptr<GlxWindow> glxWindow_;  // null off X11: SDL's sizes, every drawn frame swapped whole
   std::string assetRoot_;
-  bool rendererReady_ = false;
   core::vec2 drawable_{1280, 720};
   core::vec2 windowSize_{1280, 720};
   const core::Engine* lastEngine_ = nullptr;
   bool forceRedraw_ = true;
+  bool lastFrameChanged_ = true;
   bool redrawEveryFrame_ = false;
   int samples_ = 0;
   bool leftDown_ = false, panDown_ = false;
   long framesDrawn_ = 0, framesSkipped_ = 0, framesPartial_ = 0;
+  std::function<void(const WindowPlacement&)> onPlacementChanged_;
+  WindowPlacement placement_, previousPlain_;
 };
 
 }  // namespace desktop

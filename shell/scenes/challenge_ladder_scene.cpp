@@ -10,6 +10,7 @@
 #include "platform/core/component.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "shell/scenes/captions.h"
 #include "shell/scenes/scene_layout.h"
 #include "shell/scenes/scene_list.h"
 
@@ -52,6 +53,9 @@ class LadderCellLook : public core::Component {
       : screen_(screen), index_(index), image_(image), button_(button), looks_(looks) {}
 
   // After the ladder's frame step, which draws a page, in the same frame.
+  // Follows the ladder in the same frame: nothing of its own.
+  float NextChangeIn() const override { return kNoTimedChange; }
+
   void OnGui() override {
     const CellState state = screen_.CellsState[static_cast<std::size_t>(index_)];
     if (shown_ && state == shownState_) return;
@@ -105,7 +109,7 @@ void BuildCell(Layout& ui, core::GameObject& list, const Grid& grid, int i, Step
   const vec2 at{static_cast<float>(column) * (c + grid.gap), -static_cast<float>(row) * (c + grid.gap)};
   core::GameObject& cell = ui.Widget("Cell" + std::to_string(i), list, {kTopLeft, kTopLeft, kTopLeft, at, {c, c}});
 
-  core::UiButton& button = ui.Button("Button", cell, kFill, nullptr, nullptr, screen.gameObject(), "OnButtonCell", i);
+  core::UiButton& button = ui.Button("Button", cell, kFill, nullptr, nullptr, screen.gameObject(), TESSERA_MESSAGE(tessera::StepLevelScript, OnButtonCell), i);
   core::UiImage& image = *button.gameObject().GetComponent<core::UiImage>();
   if (!ui.placing()) cell.AddComponent<LadderCellLook>(screen, i, image, button, looks);
 
@@ -146,7 +150,7 @@ void PlaceLadder(Layout& ui, core::GameObject& canvas, StepLevelScript& screen) 
   core::GameObject& title =
       ui.ImageWidget("TitlePlate", canvas, {kTopCentre, kTopCentre, kTopCentre, {0, -strip - 10}, plate}, "UI/TitlePlate",
                      kPlateColour, true);
-  ui.Label("Title", title, kFill, tall ? 68.0f : 62.0f).text = "CHALLENGE";
+  ui.Label("Title", title, kFill, tall ? 68.0f : 62.0f).text = Caption("CHALLENGE");
 
   // Five across with the page buttons beside the grid suits wide screens;
   // four across with every button in the bottom row suits tall and squarish
@@ -166,20 +170,20 @@ void PlaceLadder(Layout& ui, core::GameObject& canvas, StepLevelScript& screen) 
   if (buttonsBeside) {
     const float side = grid.size().x / 2 + (canvasSize.x / 2 - grid.size().x / 2) / 2;  // halfway to the edge
     PageButton(ui, "PbLeft", canvas, {kCentre, kCentre, kCentre, {-side, grid.centre.y}, round}, "UI/ButtonLeft",
-               "UI/ButtonLeftPressed", screenObject, "OnButtonLeft", "<");
+               "UI/ButtonLeftPressed", screenObject, TESSERA_MESSAGE(tessera::StepLevelScript, OnButtonLeft), "<");
     PageButton(ui, "PbRight", canvas, {kCentre, kCentre, kCentre, {side, grid.centre.y}, round}, "UI/ButtonRight",
-               "UI/ButtonRightPressed", screenObject, "OnButtonRight", ">");
+               "UI/ButtonRightPressed", screenObject, TESSERA_MESSAGE(tessera::StepLevelScript, OnButtonRight), ">");
     ui.Button("PbHome", canvas, {kBottomLeft, kBottomLeft, kBottomLeft, {margin, margin}, home}, "UI/ButtonHome",
-              "UI/ButtonHomePressed", screenObject, "OnButtonHome");
+              "UI/ButtonHomePressed", screenObject, TESSERA_MESSAGE(tessera::StepLevelScript, OnButtonHome));
     return;
   }
   const float y = margin + (kHomeButton - kRoundButton) / 2;
   PageButton(ui, "PbLeft", canvas, {kBottomLeft, kBottomLeft, kBottomLeft, {margin, y}, round}, "UI/ButtonLeft",
-             "UI/ButtonLeftPressed", screenObject, "OnButtonLeft", "<");
+             "UI/ButtonLeftPressed", screenObject, TESSERA_MESSAGE(tessera::StepLevelScript, OnButtonLeft), "<");
   PageButton(ui, "PbRight", canvas, {kBottomRight, kBottomRight, kBottomRight, {-margin, y}, round}, "UI/ButtonRight",
-             "UI/ButtonRightPressed", screenObject, "OnButtonRight", ">");
+             "UI/ButtonRightPressed", screenObject, TESSERA_MESSAGE(tessera::StepLevelScript, OnButtonRight), ">");
   ui.Button("PbHome", canvas, {kBottomCentre, kBottomCentre, kBottomCentre, {0, margin}, home}, "UI/ButtonHome",
-            "UI/ButtonHomePressed", screenObject, "OnButtonHome");
+            "UI/ButtonHomePressed", screenObject, TESSERA_MESSAGE(tessera::StepLevelScript, OnButtonHome));
 }
 
 }  // namespace

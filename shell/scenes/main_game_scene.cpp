@@ -37,6 +37,8 @@ class CounterBadge : public core::Component {
   // After the screen has written its texts in the same pass (it was created first).
   void OnGui() override { disc_.gameObject().SetActive(!count_.text.empty()); }
   void OnStart() override { OnGui(); }
+  // Follows the count in the same pass: nothing of its own.
+  float NextChangeIn() const override { return kNoTimedChange; }
 
  private:
   core::UiImage& disc_;
@@ -88,6 +90,7 @@ void PlaceMenuPanel(Layout& ui, core::GameObject& canvas, core::GameObject& scre
             .gameObject();
     core::GameObject& badge = ui.Widget("Badge", b, {kTopRight, kTopRight, kCentre, {-12, -12}, {64, 64}});
     core::UiImage& badgeImage = ui.Image(badge, "UI/Badge", kBadgeColour);
+    if (!ui.placing()) badge.SetActive(false);  // until its counter has something to say
     core::UiText& count = ui.Label("Text", b, {kTopRight, kTopRight, kCentre, {-12, -12}, {64, 64}}, 36);
     if (!ui.placing()) b.AddComponent<CounterBadge>(badgeImage, count);  // on the button, which stays active
   }
@@ -141,7 +144,10 @@ void BuildMainGame(core::Engine& engine) {
 
   core::GameObject* screen = &screenObject;
   ui.Panel("MenuPanel", 0, [screen](Layout& l, core::GameObject& canvas) { PlaceMenuPanel(l, canvas, *screen); });
-  ui.Panel("FinalPanel", 10, [screen](Layout& l, core::GameObject& canvas) { PlaceFinalPanel(l, canvas, *screen); });
+  // Hidden from the first frame on, even when the screen starts late (under an advert).
+  ui.Panel("FinalPanel", 10, [screen](Layout& l, core::GameObject& canvas) { PlaceFinalPanel(l, canvas, *screen); })
+      .parent()
+      ->SetActive(false);
   // The board is framed in the room under the top bar, clear of the buttons.
   lens.topBar = engine.Find("MenuPanel/Canvas/TopImage")->GetComponent<core::UiRect>();
   for (const char* button : {"MenuPanel/Canvas/PbHome", "MenuPanel/Canvas/PbHint", "MenuPanel/Canvas/PbReshuffle"})

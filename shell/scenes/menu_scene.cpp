@@ -104,6 +104,8 @@ class DimSwitchText : public core::Component {
     shown_ = true;
     shownDim_ = menu_.DimBlocked;
   }
+  // Follows the menu's switch in the same pass: nothing of its own.
+  float NextChangeIn() const override { return kNoTimedChange; }
 
  private:
   const tessera::MenuScript& menu_;

@@ -278,5 +278,52 @@ TEST_F(Picking, BoardWithoutPairsIsReshuffledByItself) {
   EXPECT_EQ(PlayStatics::ReshuffleCount, 3);
 }
 
+// A row A A B C B C: after A A only B and C are free and differ, so the board
+// re-deals itself 1.5 s later, and the four tiles fly for 2/3 s from there.
+class AutomaticReshuffle : public BoardTest {
+ protected:
+  void SetUp() override {
+    LoadBoard({{"AABCBC", "......"}});
+    board->MaskCanbeSelect();
+    ASSERT_EQ(board->CheckAllEnPair(), 1);
+    PickCell(Cell(1, 1, 0));
+    PickCell(Cell(2, 1, 0));
+    ASSERT_EQ(PlayStatics::CardAmount, 4);
+  }
+};
+
+TEST_F(AutomaticReshuffle, DropsASelectionMadeJustBeforeIt) {
+  PickCell(Cell(3, 1, 0));  // before the check that schedules the re-deal
+  ASSERT_EQ(MakeCube::SeledCount, 1);
+  Step();
+  ASSERT_FLOAT_EQ(MakeCube::RepTime, 1.5f);
+  StepSeconds(1.55f);
+  ASSERT_GE(PlayStatics::enPairAmounmt, 1) << "re-dealt";
+  EXPECT_EQ(MakeCube::SeledCount, 0);
+  EXPECT_FALSE(board->childCubeMask0->activeSelf());
+}
+
+TEST_F(AutomaticReshuffle, KeepsPicksLockedUntilTheTilesHaveLanded) {
+  Step();  // the check
+  StepSeconds(2.05f);  // past the 2 s lock, before the tiles land at 2.17 s
+  ASSERT_LE(MakeCube::BusyTime, 0.0f);
+  ASSERT_TRUE(board->TilesLanding());
+  const auto freeTile = [&] {
+    for (int column = 3; column <= 6; ++column)
+      if (Free(Cell(column, 1, 0))) return Cell(column, 1, 0);
+    return Cell(0, 0, 0);
+  };
+  PickCell(freeTile());
+  EXPECT_EQ(MakeCube::SeledCount, 0) << "a tile still in flight was taken";
+  StepSeconds(0.15f);
+  ASSERT_FALSE(board->TilesLanding());
+  for (int column = 3; column <= 6; ++column) {
+    const TileCell c = Cell(column, 1, 0);
+    EXPECT_TRUE(core::Approximately(TileAt(c)->transform().position(), board->CellPosition(c.x, c.y, c.z)));
+  }
+  PickCell(freeTile());
+  EXPECT_EQ(MakeCube::SeledCount, 1);
+}
+
 }  // namespace
 }  // namespace tessera::board_test

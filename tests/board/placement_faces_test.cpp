@@ -125,6 +125,23 @@ TEST_F(LevelStart, EmptyEntryStartsAnEmptyBoard) {
   EXPECT_LE(MakeCube::RepTime, 0);
 }
 
+// Eleven layers of two: the grids hold ten, so the top layer is never created
+// and must not be counted, or the board could never be cleared.
+TEST_F(LevelStart, LayoutCutToTheGridsCountsOnlyItsCreatedTiles) {
+  LoadBoard(Layers(11, {"AA", ".."}));
+  EXPECT_EQ(MakeCube::DefMaxZ, MakeCube::kMaxDefMaxZ);
+  EXPECT_EQ(MakeCube::CardDefAmount, 20);
+  EXPECT_EQ(PlayStatics::CardAmount, 20);
+  for (int layer = 9; layer >= 0; --layer) {
+    PickCell(Cell(1, 1, layer));
+    PickCell(Cell(2, 1, layer));
+    Step();
+  }
+  EXPECT_EQ(PlayStatics::CardAmount, 0);
+  StepSeconds(0.6f);
+  EXPECT_TRUE(MakeCube::FinalFlag);
+}
+
 // ---------------------------------------------------------------- faces
 
 using Faces = BoardTest;
@@ -250,6 +267,48 @@ TEST_F(PaintedParts, OnlyCapitalMPartsShowTheFaceInTheChosenTheme) {
     EXPECT_EQ(materials[0]->path, painted ? "Materials/Fruit/frb_green_apple" : "Test/Keep") << part->name();
     EXPECT_EQ(materials[1]->path, "Test/Second") << part->name();
   }
+}
+
+
+// A seed is a game: these deals must come out the same with every standard
+// library and on every platform, so they are pinned here.
+class SeededBoard : public BoardTest {
+ public:
+  explicit SeededBoard(std::uint64_t seed) : BoardTest(seed) {}
+  void TestBody() override {}
+
+  // Face codes of the level's first deal in walk order (layer, row, column).
+  std::string FirstDealFaces(const char* start, int level) {
+    scripts->SendMessage(start, level);
+    Step();  // the deal
+    std::string faces;
+    for (int z = 0; z < MakeCube::DefMaxZ; ++z)
+      for (int y = 1; y < MakeCube::DefMaxY; ++y)
+        for (int x = 1; x < MakeCube::DefMaxX; ++x)
+          if (board->Occupied(x, y, z)) faces += std::to_string(board->childCubeObjType(x, y, z)) + " ";
+    return faces;
+  }
+};
+
+TEST(SeededDeals, OneSeedAlwaysDealsTheSameGame) {
+  const struct {
+    std::uint64_t seed;
+    const char* start;
+    int level;
+    const char* faces;
+  } cases[] = {
+      {1, "Start0", 0,
+       "29 2 9 15 17 4 17 10 14 2 5 18 11 11 1 18 9 1 10 8 26 11 17 4 5 8 34 26 29 26 15 10 34 15 10 34 "
+       "1 2 8 4 34 11 15 9 17 29 18 22 5 5 9 29 22 26 22 14 4 8 2 1 22 14 14 18 "},
+      {2, "Start0", 0,
+       "10 12 25 14 34 18 31 29 19 34 23 12 32 21 23 14 16 10 19 5 11 5 25 32 21 32 10 11 14 11 31 25 28"
+       " 25 29 31 21 5 16 18 18 5 31 28 12 23 23 18 16 34 21 34 28 29 12 10 11 19 16 29 28 32 19 14 "},
+      {1, "Start1", 7,
+       "1 29 34 2 10 4 18 15 18 10 10 9 1 10 22 15 18 22 29 1 9 17 14 14 17 8 34 15 2 2 8 34 4 8 15 34 9"
+       " 17 17 2 1 29 9 4 18 22 8 4 22 29 "},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(SeededBoard(c.seed).FirstDealFaces(c.start, c.level), c.faces) << "seed " << c.seed << " " << c.start << " " << c.level;
 }
 
 }  // namespace

@@ -190,7 +190,7 @@ TEST(PlayScriptClock, ShowsZeroUntilTheBoardIsReadyThenRuns) {
 TEST(PlayScriptClock, StopsAdvancingAt6000Seconds) {
   PlayScene scene;
   scene.StartPlaying();
-  scene.screen->StartRunTime = scene.h.engine().time() - 5999.9f;
+  scene.screen->StartRunTime = scene.h.engine().timeAsDouble() - 5999.9;
   scene.h.Step(10);  // crosses 6000 s
   EXPECT_EQ(scene.Text("MenuPanel/Canvas/TimeText"), "99:59");
   const float last = scene.screen->CurrentRunTime;
@@ -248,7 +248,7 @@ class RefusingStore : public core::MemoryPrefStore {
   bool SetFloat(std::string_view, float) override { return false; }
 };
 
-TEST(PlayScriptFinish, ARecordTheStoreRefusesStillShowsThePanelAndTime) {
+TEST(PlayScriptFinish, ARecordTheStoreCannotTakeAtOnceStillShowsThePanelAndTime) {
   PlayScene scene;
   scene.h.engine().SetPrefs(std::make_unique<RefusingStore>());
   SelectionStatics::SelThemes = 1;
@@ -258,7 +258,7 @@ TEST(PlayScriptFinish, ARecordTheStoreRefusesStillShowsThePanelAndTime) {
   scene.h.StepSeconds(0.5f);
   ASSERT_TRUE(scene.FinalPanelShown());
   EXPECT_EQ(scene.Text("FinalPanel/Canvas/FinalTimeText"), "00:04");
-  EXPECT_EQ(scene.h.LogCount("Record not kept"), 1);
+  EXPECT_EQ(scene.h.LogCount("Record waiting"), 1);
 }
 
 struct NextCase {

@@ -92,18 +92,18 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"RepeatAtTheFrontierStoresAgain", 1, 9, 30.0f, 1, 10, 9, 40.0f, 30.0f, 2, 10, 9, "Write b 9 40 9"}),
     [](const auto& param) { return std::string(param.param.name); });
 
-// A store that keeps nothing: every write is refused.
+// A store that takes nothing at once: every write waits.
 class RefusingStore : public core::MemoryPrefStore {
  public:
   bool SetInt(std::string_view, int) override { return false; }
   bool SetFloat(std::string_view, float) override { return false; }
 };
 
-TEST_F(RecordsTest, RefusedWritesAreOneClearLine) {
+TEST_F(RecordsTest, WritesThatMustWaitAreOneClearLine) {
   RefusingStore refusing;
   SelectionStatics::RunMaxSubLevelB = 0;
   EXPECT_FALSE(WriteRecord(refusing, log, 1, 0, 20.0f));
-  EXPECT_EQ(Lines("Record not kept"), 1);
+  EXPECT_EQ(Lines("Record waiting"), 1);
   EXPECT_THAT(log.captured().back(), ::testing::HasSubstr("RunMaxLevelB"));
   EXPECT_EQ(Lines("Write b 0 20"), 1);
 }

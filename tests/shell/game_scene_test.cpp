@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "board/make_cube.h"
@@ -213,6 +214,74 @@ TEST(GameScene, TheDemoGoesOnToTheNextLevelThroughTheFinalPanel) {
   EXPECT_EQ(scene.h.engine().prefs().GetInt("RunMaxLevelB"), 1);
   auto* next = scene.h.engine().Find("PlayScript")->GetComponent<PlayScript>();
   EXPECT_EQ(next->SelLevel0, 1);
+}
+
+// Leaving between the last pair and the record (the board's 0.5 s finish
+// delay, then the 0.3 s before the panel) still stores the finish, once, with
+// the time the finish step would have stored.
+TEST(GameScene, LeavingRightAfterTheLastPairStillStoresTheRecord) {
+  const auto play = [](GameScene& scene, const std::function<bool()>& until) {
+    tessera::StartDemoPlayer(scene.h.engine());
+    scene.h.engine().RegisterScene("Level", [](core::Engine&) {});
+    scene.Load(0, 0);
+    return scene.h.StepUntil(until, 60 * 120);
+  };
+  GameScene reference;
+  ASSERT_TRUE(play(reference, [&] { return reference.screen->RunStep == 10002; }));
+  const float stored = reference.h.engine().prefs().GetFloat("RecordTimeA_0");
+  ASSERT_GT(stored, 2.0f);
+
+  const struct {
+    const char* moment;
+    bool (*reached)(const PlayScript&);
+    float tolerance;  // before the finish is noticed the clock has a frame to run
+  } cases[] = {
+      {"last pair gone", [](const PlayScript&) { return PlayScript::CardAmount == 0; }, 1.0f / 60},
+      {"finish noticed", [](const PlayScript& s) { return s.GameOverType == 2; }, 0},
+      {"panel about to show", [](const PlayScript& s) { return s.RunStep == 10001; }, 0},
+      {"record written", [](const PlayScript& s) { return s.RunStep == 10002; }, 0},
+  };
+  for (const auto& c : cases)
+    for (const bool home : {true, false}) {
+      SCOPED_TRACE(testing::Message() << c.moment << (home ? ", Home" : ", Next"));
+      GameScene scene;
+      ASSERT_TRUE(play(scene, [&] { return c.reached(*scene.screen); }));
+      if (home) scene.screen->OnButtonHome();
+      else scene.screen->OnButtonPlay();
+      scene.h.Step(60);
+      EXPECT_NEAR(scene.h.engine().prefs().GetFloat("RecordTimeA_0"), stored, c.tolerance);
+      EXPECT_EQ(scene.h.engine().prefs().GetInt("RecordCountA_0"), 1);
+      EXPECT_EQ(scene.h.LogCount("Write a 0 "), 1);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// What the desktop loop sleeps on: a settled game screen changes nothing before
+// the clock's next whole second, and every running timer counts as due.
+TEST(GameScene, SettledScreenIsStillUntilTheClockTicksAndRunningTimersAreDue) {
+  GameScene scene;
+  scene.Load(0, 0);
+  core::Engine& e = scene.h.engine();
+  EXPECT_LE(e.NextChangeIn(), std::max(scene.screen->StepCount, 0.0f) + 1e-5f) << "the opening's steps";
+  scene.PlayUntilReady();
+  scene.h.Step(120);  // the camera's framing moves end
+
+  const float next = e.NextChangeIn();
+  EXPECT_GT(next, 0.0f);
+  EXPECT_LE(next, 1.0f);
+  const core::UiText* clock = e.Find("MenuPanel/Canvas/TimeText")->GetComponent<core::UiText>();
+  const std::string shown = clock->text;
+  scene.h.StepSeconds(next - 0.02f);
+  EXPECT_EQ(clock->text, shown);
+  scene.h.StepSeconds(0.04f);
+  EXPECT_NE(clock->text, shown);
+
+  scene.board->SetHint(0);
+  ASSERT_GT(scene.board->ShowHintTime, 0.0f);
+  EXPECT_LE(e.NextChangeIn(), scene.board->ShowHintTime);
 }
 
 }  // namespace

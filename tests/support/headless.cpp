@@ -32,8 +32,8 @@ bool Headless::StepUntil(const std::function<bool()>& condition, int maxFrames) 
 }
 
 void Headless::StepSeconds(float seconds) {
-  const float end = engine_->time() + seconds - dt_ * 0.5f;
-  while (engine_->time() < end) engine_->Step(dt_);
+  const double end = engine_->timeAsDouble() + seconds - dt_ * 0.5;
+  while (engine_->timeAsDouble() < end) engine_->Step(dt_);
 }
 
 void Headless::Tap(core::vec2 pixel, int finger) {

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "board/theme_materials.h"
-#include "platform/desktop/meshes.h"
+#include "platform/render/meshes.h"
 #include "tools/baker/raster.h"
 
 namespace {
@@ -242,15 +242,15 @@ TEST(MarkerArt, OutlinesTheTileAndLeavesTheFaceClear) {
     const Image marker = Load(std::string(TESSERA_ASSET_DIR) + "/Effects/" + name + ".png");
     const vec2 size(static_cast<float>(marker.width), static_cast<float>(marker.height));
     auto pixel = [&](vec2 plate) {  // plate coordinates, from the centre
-      const vec2 p = (plate / desktop::kMarkerSize + 0.5f) * size;
+      const vec2 p = (plate / render::kMarkerSize + 0.5f) * size;
       return marker.at(static_cast<int>(p.x), static_cast<int>(p.y));
     };
-    const vec2 face = desktop::kFaceSize * 0.5f;
+    const vec2 face = render::kFaceSize * 0.5f;
     float over = 0;
     for (float y = -face.y; y <= face.y; y += 0.002f)
       for (float x = -face.x; x <= face.x; x += 0.002f) over = std::max(over, pixel({x, y}).a);
     EXPECT_LT(over, 2.0f / 255.0f) << "the marker covers the face";
-    const vec2 edge = vec2(desktop::kTileSize) * 0.5f;
+    const vec2 edge = vec2(render::kTileSize) * 0.5f;
     for (vec2 side : {vec2(edge.x, 0), vec2(-edge.x, 0), vec2(0, edge.y), vec2(0, -edge.y)})
       EXPECT_GT(pixel(side).a, 0.5f) << "no outline at the tile's edge " << side.x << ", " << side.y;
   }

@@ -148,6 +148,51 @@ TEST(Time, EngineTimeIsTheSumOfFrameTimes) {
   EXPECT_EQ(h.engine().frameCount(), 4);
 }
 
+// Spans measured by engine time, and delayed destroys, come out the same after
+// weeks of uptime as at the start; a float clock stalls long before that.
+TEST(Time, StaysExactAfterAMillionFramesAndAtALongUptime) {
+  struct Reading {
+    double span;     // seconds over 3,660 frames (a minute's play)
+    long destroyAt;  // frames until a 0.5 s delayed destroy is done
+  };
+  const auto measure = [](Headless& h) {
+    core::Engine& e = h.engine();
+    Reading r{};
+    core::GameObject& doomed = e.CreateObject("Doomed");
+    e.Destroy(&doomed, 0.5f);
+    const long from = e.frameCount();
+    while (e.Find("Doomed")) h.Step();
+    r.destroyAt = e.frameCount() - from;
+    const double start = e.timeAsDouble();
+    h.Step(3660);
+    r.span = e.timeAsDouble() - start;
+    return r;
+  };
+
+  Headless fresh;
+  const Reading atStart = measure(fresh);
+  EXPECT_EQ(atStart.destroyAt, 30);
+  EXPECT_NEAR(atStart.span, 61.0, 1e-5);
+
+  Headless longRun;
+  constexpr long kSteps = 1'200'000;  // 20,000 s, five and a half hours
+  longRun.Step(kSteps);
+  EXPECT_NEAR(longRun.engine().timeAsDouble(), kSteps * static_cast<double>(longRun.dt()), 1e-3);
+  EXPECT_NEAR(longRun.engine().time(), 20000.0f, 0.01f);
+  const Reading afterMillion = measure(longRun);
+  EXPECT_EQ(afterMillion.destroyAt, atStart.destroyAt);
+  EXPECT_EQ(afterMillion.span, atStart.span);
+
+  for (const double uptime : {500000.0, core::Engine::kLongestUptime - 3600}) {
+    Headless h;
+    h.engine().SetUptime(uptime);
+    EXPECT_EQ(h.engine().timeAsDouble(), uptime);
+    const Reading later = measure(h);
+    EXPECT_EQ(later.destroyAt, atStart.destroyAt) << uptime;
+    EXPECT_EQ(later.span, atStart.span) << uptime;
+  }
+}
+
 TEST(Random, RangesAndSeeding) {
   core::Random r(42);
   bool sawMin = false, sawMaxMinusOne = false;
@@ -167,6 +212,21 @@ TEST(Random, RangesAndSeeding) {
   EXPECT_EQ(r.Range(2.0f, 2.0f), 2.0f);
   core::Random a(7), b(7);
   for (int i = 0; i < 10; ++i) EXPECT_EQ(a.Range(0, 1000), b.Range(0, 1000));
+}
+
+// The mapping from the generator to a range is ours, so these draws are the
+// same with every standard library; a change here changes every seeded game.
+TEST(Random, SeedOneDrawsTheSameEverywhere) {
+  core::Random r(1);
+  std::vector<int> faces;
+  for (int i = 0; i < 6; ++i) faces.push_back(r.Range(0, 34));
+  EXPECT_EQ(faces, (std::vector<int>{26, 32, 2, 32, 6, 17}));
+  std::vector<float> times;
+  for (int i = 0; i < 4; ++i) times.push_back(r.Range(0.0f, 0.25f));
+  EXPECT_EQ(times, (std::vector<float>{0.0371881425f, 0.10585396f, 0.113523439f, 0.189234272f}));
+  std::vector<int> wide;
+  for (int i = 0; i < 3; ++i) wide.push_back(r.Range(-2000000000, 2000000000));
+  EXPECT_EQ(wide, (std::vector<int>{-261076224, 1308065563, -1213197723}));
 }
 
 }  // namespace

@@ -2,8 +2,12 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
 
 #include "platform/core/prefs.h"
 
@@ -76,6 +80,81 @@ TEST_F(PrefsFile, WriteIsCommittedBeforeTheCallReturns) {
   sqlite3_close(db);
 }
 
+// Another process's connection to the store file, for holding it locked.
+class OtherConnection {
+ public:
+  explicit OtherConnection(const fs::path& path) { sqlite3_open(path.c_str(), &db_); }
+  ~OtherConnection() { sqlite3_close(db_); }
+  bool Exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+  std::optional<double> Value(const char* table, const char* key) {
+    const std::string sql = std::string("SELECT value FROM ") + table + " WHERE key = ?1";
+    sqlite3_stmt* s = nullptr;
+    std::optional<double> value;
+    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &s, nullptr) == SQLITE_OK) {
+      sqlite3_bind_text(s, 1, key, -1, SQLITE_STATIC);
+      if (sqlite3_step(s) == SQLITE_ROW) value = sqlite3_column_double(s, 0);
+    }
+    sqlite3_finalize(s);
+    return value;
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+TEST_F(PrefsFile, WritesThatMeetALockAreKeptSeenAndWrittenOnceItGoes) {
+  const fs::path path = dir_ / "prefs.sqlite";
+  auto opened = core::OpenPrefStore(path);
+  core::PrefStore& store = *opened.store;
+  ASSERT_TRUE(store.SetFloat("RecordTimeA_0", 30.0f));
+  ASSERT_TRUE(store.SetInt("RunMaxLevelB", 4));
+
+  OtherConnection other(path);
+  ASSERT_TRUE(other.Exec("BEGIN EXCLUSIVE"));
+  EXPECT_FALSE(store.SetFloat("RecordTimeA_0", 25.0f));
+  EXPECT_FALSE(store.SetInt("RecordCountA_0", 1));
+  EXPECT_EQ(store.pendingWrites(), 2u);
+  EXPECT_EQ(store.GetFloat("RecordTimeA_0"), 25.0f) << "a kept value reads as written";
+  EXPECT_EQ(store.GetInt("RecordCountA_0"), 1);
+  EXPECT_EQ(store.GetInt("RunMaxLevelB"), 4) << "the file's last known value while it is locked";
+  EXPECT_EQ(store.GetInt("SelStyle"), 0);
+  store.RetryPending();
+  EXPECT_EQ(store.pendingWrites(), 2u);
+
+  ASSERT_TRUE(other.Exec("COMMIT"));
+  // The retry after the lock goes: the next write, or a frame's retry.
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  store.RetryPending();
+  EXPECT_EQ(store.pendingWrites(), 0u);
+  EXPECT_EQ(other.Value("float_prefs", "RecordTimeA_0"), 25.0);
+  EXPECT_EQ(other.Value("int_prefs", "RecordCountA_0"), 1.0);
+  EXPECT_EQ(other.Value("int_prefs", "RunMaxLevelB"), 4.0);
+
+  // Locked again until shortly before the program ends: the final flush waits for it.
+  ASSERT_TRUE(other.Exec("BEGIN EXCLUSIVE"));
+  EXPECT_FALSE(store.SetInt("SelStyle", 2));
+  std::thread release([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    other.Exec("COMMIT");
+  });
+  EXPECT_TRUE(store.Flush(std::chrono::seconds(10)));
+  release.join();
+  EXPECT_EQ(other.Value("int_prefs", "SelStyle"), 2.0);
+}
+
+TEST_F(PrefsFile, ValuesKeptAtTheEndAreWrittenWhenTheStoreCloses) {
+  const fs::path path = dir_ / "prefs.sqlite";
+  OtherConnection other(path);
+  {
+    auto opened = core::OpenPrefStore(path);
+    ASSERT_TRUE(other.Exec("BEGIN EXCLUSIVE"));
+    EXPECT_FALSE(opened.store->SetFloat("RecordTimeB_3", 12.5f));
+    EXPECT_FALSE(opened.store->Flush(std::chrono::milliseconds(20))) << "still locked";
+    ASSERT_TRUE(other.Exec("COMMIT"));
+  }
+  EXPECT_EQ(other.Value("float_prefs", "RecordTimeB_3"), 12.5);
+}
+
 TEST_F(PrefsFile, CorruptFileIsMovedAsideAndAFreshStoreUsed) {
   const fs::path path = dir_ / "prefs.sqlite";
   {
@@ -96,6 +175,28 @@ TEST_F(PrefsFile, CorruptFileIsMovedAsideAndAFreshStoreUsed) {
   EXPECT_EQ(asideFiles, 1);
   EXPECT_EQ(opened.store->GetInt("SelStyle"), 0);
   EXPECT_TRUE(opened.store->SetInt("SelStyle", 1));
+}
+
+// A file whose header reads fine but whose pages are damaged: the quick check
+// reports it in rows, not as an error, and it must not be written to.
+TEST_F(PrefsFile, DamagedPagesAreFoundAndTheFileMovedAside) {
+  const fs::path path = dir_ / "prefs.sqlite";
+  core::OpenPrefStore(path);
+  ASSERT_TRUE(OtherConnection(path).Exec(
+      "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 599) "
+      "INSERT INTO float_prefs SELECT 'RecordTimeA_' || i, i * 1.5 FROM n"));
+  {
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(4096 * 5 + 300);
+    file << std::string(400, '\xab');
+  }
+  auto opened = core::OpenPrefStore(path);
+  ASSERT_TRUE(opened.store->persistent());
+  ASSERT_EQ(opened.messages.size(), 1u);
+  EXPECT_NE(opened.messages[0].find("was unreadable (On tree page"), std::string::npos) << opened.messages[0];
+  EXPECT_NE(opened.messages[0].find("moved it aside"), std::string::npos) << opened.messages[0];
+  EXPECT_EQ(opened.store->GetFloat("RecordTimeA_10"), 0.0f) << "a fresh store";
+  EXPECT_TRUE(opened.store->SetFloat("RecordTimeA_10", 20.0f));
 }
 
 TEST_F(PrefsFile, UnwritableLocationFallsBackToMemoryWithAWarning) {

@@ -148,30 +148,27 @@ TEST(Camera, ViewportMapsScreenPointsIntoItsRectangle) {
   ExpectNear(ray.direction, {0, 0, 1});
 }
 
-// A shifted lens moves the picture, not the camera: the point ahead lands off
-// centre, the projection the renderer uses agrees with the screen mapping, and
-// a ray through any pixel comes back through the point it shows.
-TEST(Camera, ShiftedLensMovesThePictureAndRaysFollowIt) {
-  Headless h({1280, 720});
+// A shifted lens moves the image, not the camera: what lay in the middle of the
+// view moves by the shift, the drawn image (the projection) agrees, and the ray
+// through a pixel still finds the point drawn there.
+TEST(Camera, LensShiftMovesTheImageAndPicksFollowIt) {
+  Headless h({800, 600});
   auto& camObj = h.engine().CreateObject("Cam");
   auto& camera = camObj.AddComponent<core::Camera>();
-  camObj.transform().SetPosition({0, 0, -4});
-  camera.fieldOfView = 35;
-  camera.lensShift = {0.25f, -0.5f};
-  const core::vec2 screen{1280, 720};
-  const vec3 ahead = camera.WorldToScreenPoint({0, 0, 0}, screen);
-  EXPECT_NEAR(ahead.x, 640 * 1.25f, 1e-3);
-  EXPECT_NEAR(ahead.y, 360 * 0.5f, 1e-3);
-  ExpectNear(camera.ScreenPointToRay({ahead.x, ahead.y}, screen).direction, {0, 0, 1});
-
-  const vec3 point{0.7f, 0.4f, 1.5f};
-  const glm::vec4 clip = camera.ProjectionMatrix(screen) * camera.ViewMatrix() * glm::vec4(point, 1.0f);
-  const vec3 pixel = camera.WorldToScreenPoint(point, screen);
-  EXPECT_NEAR((clip.x / clip.w + 1) * 0.5f * 1280, pixel.x, 1e-2);
-  EXPECT_NEAR((clip.y / clip.w + 1) * 0.5f * 720, pixel.y, 1e-2);
-  const core::Ray ray = camera.ScreenPointToRay({pixel.x, pixel.y}, screen);
-  const vec3 toPoint = point - ray.origin;
-  EXPECT_NEAR(glm::length(glm::cross(toPoint, ray.direction)) / glm::length(toPoint), 0, 1e-4);
+  camObj.transform().SetPosition({0, 0, -3});
+  camera.lensShift = {0.5f, -0.25f};
+  const core::vec2 screen{800, 600};
+  for (const vec3 world : {vec3(0, 0, 0), vec3(0.7f, -0.4f, 1.0f)}) {
+    const vec3 pixel = camera.WorldToScreenPoint(world, screen);
+    const glm::vec4 clip = camera.ProjectionMatrix(screen) * camera.ViewMatrix() * glm::vec4(world, 1.0f);
+    EXPECT_NEAR((clip.x / clip.w + 1) * 0.5f * 800, pixel.x, 1e-2);
+    EXPECT_NEAR((clip.y / clip.w + 1) * 0.5f * 600, pixel.y, 1e-2);
+    const core::Ray ray = camera.ScreenPointToRay(core::vec2(pixel), screen);
+    ExpectNear(ray.direction, glm::normalize(world - ray.origin));
+  }
+  const vec3 centre = camera.WorldToScreenPoint({0, 0, 0}, screen);
+  EXPECT_NEAR(centre.x, 400 + 0.5f * 400, 1e-3);
+  EXPECT_NEAR(centre.y, 300 - 0.25f * 300, 1e-3);
 }
 
 }  // namespace
