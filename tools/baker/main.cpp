@@ -48,8 +48,11 @@ bool AddDimand(const fs::path& file, const fs::path& out, std::vector<Job>& jobs
       return (error = file.string() + ": bad gem line for group " + h[1], false);
     // Gems of one cut are told apart by their gold as well as their colour.
     for (std::size_t g = 0; g < groups.size(); ++g)
-      if (groups[g].setting == style.setting && groups[g].mark == style.mark)
-        return (error = file.string() + ": gem groups " + std::to_string(g + 1) + " and " + h[1] + " have the same setting and mark", false);
+      if (groups[g].setting == style.setting && groups[g].mark == style.mark) {
+        char other[24];
+        std::snprintf(other, sizeof other, "%02zu", g + 1);
+        return (error = file.string() + ": gem groups " + other + " and " + h[1] + " have the same setting and mark", false);
+      }
     groups.push_back(style);
   }
   if (groups.size() != 17) return (error = file.string() + ": needs 17 gem groups, has " + std::to_string(groups.size()), false);
