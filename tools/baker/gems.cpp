@@ -193,7 +193,7 @@ void Plate(Image& image, int setting, vec2 c, float u) {
       plate = Ellipse(c, vec2(36.0f * u), 72);
       break;
   }
-  const Paint bronze{Paint::Linear, {0.5f, 0.36f, 0.14f, 1}, {0.27f, 0.18f, 0.06f, 1}, vec2(0, 15) * u, vec2(0, 90) * u};
+  const Paint bronze{Paint::Linear, {0.42f, 0.29f, 0.1f, 1}, {0.2f, 0.13f, 0.04f, 1}, vec2(0, 15) * u, vec2(0, 90) * u};
   FillContours(image, {plate}, bronze);
 }
 
