@@ -11,8 +11,10 @@ the page's own events and the game's --trace-play lines on the console:
   5. after a reload the classic select reads back the best time the demo stored;
   6. a browser that refuses its storage, at the start or on a write, gets the
      desktop's warning and the game plays on;
-  7. a bad option in the address shows the program's error on the page;
-  8. the browser's language is the game's device language (zh-TW, zh-HK:
+  7. on a phone-shaped page with a device pixel ratio of 2, a pair tapped at
+     its pixels (CSS pixels are half the game's) leaves the board;
+  8. a bad option in the address shows the program's error on the page;
+  9. the browser's language is the game's device language (zh-TW, zh-HK:
      traditional Chinese; other zh: simplified; else as the locale names it).
 
 A screenshot of each step goes to the output folder. Every wait is bounded.
@@ -203,6 +205,24 @@ def refused_storage(run):
     run.browser.stop_before_each_load(hook)
 
 
+def phone_page(run):
+    print("a phone-shaped page with a device pixel ratio of 2", flush=True)
+    width, height, ratio = 400, 800, 2
+    run.browser.set_viewport(width, height, ratio, True)
+    try:
+        run.load("--mode=classic", "--level=0", "--trace-play", f"--seed={SEED}")
+        _, _, pair = run.wait(r"^trace pair ", 90, what="a free pair on the phone-shaped page")
+        mark = run.browser.console_length()
+        x1, y1, x2, y2 = (int(v) / ratio for v in pair.split()[2:6])
+        run.browser.tap(x1, y1)
+        time.sleep(0.3)
+        run.browser.tap(x2, y2)
+        run.wait(r"^trace tiles 62$", 20, mark, "62 tiles left after the pair tapped on the phone-shaped page")
+        run.shot("10-phone.png", settle=1.5)
+    finally:
+        run.browser.set_viewport(WIDTH, HEIGHT, 1, False)
+
+
 def bad_option(run):
     print("a bad option in the address", flush=True)
     run.load("--mode=bogus")
@@ -290,6 +310,7 @@ def main():
         browser.open_page()
         play(run, args.desktop)
         refused_storage(run)
+        phone_page(run)
         bad_option(run)
         browser_languages(run)
         print(f"browser test: passed ({len(run.shots)} screenshots in {args.out})", flush=True)

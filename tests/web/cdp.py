@@ -102,10 +102,13 @@ class Browser:
         self.session = self.send("Target.attachToTarget", {"targetId": target, "flatten": True}, session=False)["sessionId"]
         self.send("Runtime.enable")
         self.send("Page.enable")
-        self.send("Emulation.setDeviceMetricsOverride",
-                  {"width": self.width, "height": self.height, "deviceScaleFactor": 1, "mobile": False})
+        self.set_viewport(self.width, self.height, 1, False)
         # A touch screen besides the mouse, as on a phone or a tablet.
         self.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+
+    def set_viewport(self, width, height, pixel_ratio, mobile):
+        self.send("Emulation.setDeviceMetricsOverride",
+                  {"width": width, "height": height, "deviceScaleFactor": pixel_ratio, "mobile": mobile})
 
     def navigate(self, url):
         with self._lock:
