@@ -12,7 +12,8 @@ the page's own events and the game's --trace-play lines on the console:
   6. a browser that refuses its storage, at the start or on a write, gets the
      desktop's warning and the game plays on;
   7. on a phone-shaped page with a device pixel ratio of 2, a pair tapped at
-     its pixels (CSS pixels are half the game's) leaves the board;
+     its pixels (CSS pixels are half the game's) leaves the board; resized to
+     a wide page, a pair clicked at its new pixels leaves it too;
   8. a bad option in the address shows the program's error on the page;
   9. the browser's language is the game's device language (zh-TW, zh-HK:
      traditional Chinese; other zh: simplified; else as the locale names it).
@@ -68,6 +69,18 @@ class Run:
         x, y = line.split()[-2:]
         return int(x), int(y)
 
+    def settled_pair(self, after, what, timeout=30, quiet=1.0):
+        """The free pair's pixels once the camera is still: no newer pair line for `quiet` seconds."""
+        self.wait(r"^trace pair ", timeout, after, what)
+        deadline = time.time() + timeout
+        while True:
+            lines = [t for _, t in self.browser.console[after:] if t.startswith("trace pair ")]
+            time.sleep(quiet)
+            if [t for _, t in self.browser.console[after:] if t.startswith("trace pair ")] == lines:
+                return tuple(int(v) for v in lines[-1].split()[2:6])
+            if time.time() > deadline:
+                raise Failure(f"{what}: the pair kept moving for {timeout} s")
+
     def shot(self, name, settle=1.0):
         time.sleep(settle)  # a few frames, so that what was just asked for is drawn
         path = os.path.join(self.out, name)
@@ -110,11 +123,8 @@ def play(run, desktop):
     run.shot("4-level.png")
 
     print("a free pair clicked at its pixels", flush=True)
-    # The latest pair and count: the board may have settled after the first lines.
-    lines = [text for _, text in run.browser.console[mark:]]
-    pair = [l for l in lines if l.startswith("trace pair ")][-1]
-    count = int([l for l in lines if l.startswith("trace tiles ")][-1].split()[-1])
-    x1, y1, x2, y2 = (int(v) for v in pair.split()[2:6])
+    x1, y1, x2, y2 = run.settled_pair(mark, "a free pair on the board")
+    count = int([t for _, t in run.browser.console[mark:] if t.startswith("trace tiles ")][-1].split()[-1])
     mark = run.browser.console_length()
     run.browser.click(x1, y1)
     time.sleep(0.3)
@@ -123,14 +133,13 @@ def play(run, desktop):
     run.shot("5-pair.png", settle=1.5)
 
     print("a free pair tapped with one finger, then a pinch", flush=True)
-    _, _, pair = run.wait(r"^trace pair ", 20, mark, "the next free pair")
-    x1, y1, x2, y2 = (int(v) for v in pair.split()[2:6])
+    x1, y1, x2, y2 = run.settled_pair(mark, "the next free pair")
     mark = run.browser.console_length()
     run.browser.tap(x1, y1)
     time.sleep(0.3)
     run.browser.tap(x2, y2)
     run.wait(rf"^trace tiles {count - 4}$", 20, mark, f"{count - 4} tiles left after the tapped pair")
-    _, _, before = run.wait(r"^trace pair ", 20, mark, "the pair after the tapped one")
+    before = run.settled_pair(mark, "the pair after the tapped one")
     mark = run.browser.console_length()
     cx, cy = WIDTH // 2, HEIGHT // 2
     run.browser.touch("touchStart", [(cx - 60, cy), (cx + 60, cy)])
@@ -138,7 +147,7 @@ def play(run, desktop):
         run.browser.touch("touchMove", [(cx - 60 - 15 * step, cy), (cx + 60 + 15 * step, cy)])
         time.sleep(0.05)
     run.browser.touch("touchEnd", [])
-    _, _, after = run.wait(r"^trace pair ", 20, mark, "the pair's pixels after the pinch")
+    after = run.settled_pair(mark, "the pair's pixels after the pinch")
     if after == before:
         raise Failure(f"the pinch moved nothing: {before}")
     run.shot("6-pinch.png", settle=1.0)
@@ -211,14 +220,25 @@ def phone_page(run):
     run.browser.set_viewport(width, height, ratio, True)
     try:
         run.load("--mode=classic", "--level=0", "--trace-play", f"--seed={SEED}")
-        _, _, pair = run.wait(r"^trace pair ", 90, what="a free pair on the phone-shaped page")
+        x1, y1, x2, y2 = (v / ratio for v in run.settled_pair(0, "a free pair on the phone-shaped page", timeout=90))
         mark = run.browser.console_length()
-        x1, y1, x2, y2 = (int(v) / ratio for v in pair.split()[2:6])
         run.browser.tap(x1, y1)
         time.sleep(0.3)
         run.browser.tap(x2, y2)
         run.wait(r"^trace tiles 62$", 20, mark, "62 tiles left after the pair tapped on the phone-shaped page")
         run.shot("10-phone.png", settle=1.5)
+
+        # The page turned into a wide window while the game runs: the canvas
+        # follows, and a pair clicked at its new pixels leaves the board.
+        mark = run.browser.console_length()
+        run.browser.set_viewport(WIDTH, HEIGHT, 1, False)
+        x1, y1, x2, y2 = run.settled_pair(mark, "the pair's pixels after the resize")
+        mark = run.browser.console_length()
+        run.browser.click(x1, y1)
+        time.sleep(0.3)
+        run.browser.click(x2, y2)
+        run.wait(r"^trace tiles 60$", 20, mark, "60 tiles left after the pair clicked on the resized page")
+        run.shot("11-resized.png", settle=1.0)
     finally:
         run.browser.set_viewport(WIDTH, HEIGHT, 1, False)
 
