@@ -65,10 +65,9 @@ var TesseraPrefs = {
       cursor.onsuccess = function () {
         var c = cursor.result;
         if (c) {
-          if (typeof c.key === 'string' && typeof c.value === 'number') {
-            self.keys.push(c.key);
-            self.values.push(c.value);
-          }
+          // Anything else stored there reads as not a number; the store counts it.
+          self.keys.push(String(c.key));
+          self.values.push(typeof c.value === 'number' ? c.value : NaN);
           c.continue();
           return;
         }

@@ -5,7 +5,9 @@
 
 #include <emscripten.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <iostream>
 #include <map>
 #include <string>
@@ -40,17 +42,38 @@ std::string Take(char* text) {
 
 std::string Where(const std::string& name) { return "the browser's storage (IndexedDB \"" + name + "\")"; }
 
-class IndexedDbPrefStore : public core::PrefStore {
- public:
-  explicit IndexedDbPrefStore(std::string name) : name_(std::move(name)) {
-    for (int i = 0, n = tessera_prefs_count(); i < n; ++i) {
-      const std::string key = Take(tessera_prefs_key(i));
-      const double value = tessera_prefs_value(i);
-      // Keys are stored as "i:name" and "f:name", so an int and a float never clash.
-      if (key.starts_with("i:")) ints_.insert_or_assign(key.substr(2), static_cast<int>(value));
-      else if (key.starts_with("f:")) floats_.insert_or_assign(key.substr(2), static_cast<float>(value));
+using Ints = std::map<std::string, int, std::less<>>;
+using Floats = std::map<std::string, float, std::less<>>;
+
+// The stored values, by kind: keys are "i:name" and "f:name", so that an int
+// and a float never clash. The database is outside input: a value that is not
+// a number of its kind (a whole number in int's range, a finite float) is left
+// out, so that it reads 0, and counted.
+int ReadStored(Ints& ints, Floats& floats) {
+  int refused = 0;
+  for (int i = 0, n = tessera_prefs_count(); i < n; ++i) {
+    const std::string key = Take(tessera_prefs_key(i));
+    const double value = tessera_prefs_value(i);
+    if (key.starts_with("i:")) {
+      if (std::isfinite(value) && value == std::trunc(value) && value >= std::numeric_limits<int>::min() &&
+          value <= std::numeric_limits<int>::max())
+        ints.insert_or_assign(key.substr(2), static_cast<int>(value));
+      else ++refused;
+    } else if (key.starts_with("f:")) {
+      if (std::isfinite(value) && std::fabs(value) <= std::numeric_limits<float>::max())
+        floats.insert_or_assign(key.substr(2), static_cast<float>(value));
+      else ++refused;
+    } else {
+      ++refused;
     }
   }
+  return refused;
+}
+
+class IndexedDbPrefStore : public core::PrefStore {
+ public:
+  IndexedDbPrefStore(std::string name, Ints ints, Floats floats)
+      : name_(std::move(name)), ints_(std::move(ints)), floats_(std::move(floats)) {}
 
   int GetInt(std::string_view key) override {
     auto it = ints_.find(key);
@@ -90,8 +113,8 @@ class IndexedDbPrefStore : public core::PrefStore {
 
   std::string name_;
   bool usable_ = true;
-  std::map<std::string, int, std::less<>> ints_;
-  std::map<std::string, float, std::less<>> floats_;
+  Ints ints_;
+  Floats floats_;
 };
 
 }  // namespace
@@ -110,7 +133,12 @@ OpenedPrefStore OpenPrefStore(const std::filesystem::path& path) {
     opened.store = std::make_unique<MemoryPrefStore>();
     return opened;
   }
-  opened.store = std::make_unique<IndexedDbPrefStore>(name);
+  Ints ints;
+  Floats floats;
+  if (const int refused = ReadStored(ints, floats); refused > 0)
+    opened.messages.push_back("Preference store at " + Where(name) + ": " + std::to_string(refused) +
+                              " stored values are not numbers of their kind and read as 0");
+  opened.store = std::make_unique<IndexedDbPrefStore>(name, std::move(ints), std::move(floats));
   return opened;
 }
 

@@ -9,7 +9,8 @@ the page's own events and the game's --trace-play lines on the console:
      one finger, leaves it too; a pinch zooms (the pair's pixels move);
   4. a demo finishes level 1, and its deal is the desktop's deal of that seed;
   5. after a reload the classic select reads back the best time the demo stored;
-  6. a browser that refuses its storage, at the start or on a write, gets the
+  6. stored values that are not numbers of their kind are named and read as 0;
+     a browser that refuses its storage, at the start or on a write, gets the
      desktop's warning and the game plays on;
   7. on a phone-shaped page with a device pixel ratio of 2, a pair tapped at
      its pixels (CSS pixels are half the game's) leaves the board; resized to
@@ -214,6 +215,40 @@ def refused_storage(run):
     run.browser.stop_before_each_load(hook)
 
 
+def damaged_store(run):
+    print("stored values that are not numbers of their kind", flush=True)
+    run.load("--trace-play")
+    run.wait(r"^trace scene Boot$", 60, what="the boot scene")
+    # Written from the page itself, as another program on the same origin could.
+    run.browser.evaluate("""new Promise(function (done, failed) {
+        var open = indexedDB.open('tessera', 1);
+        open.onerror = function () { failed(open.error); };
+        open.onsuccess = function () {
+          var tx = open.result.transaction('prefs', 'readwrite');
+          var prefs = tx.objectStore('prefs');
+          prefs.put('seven', 'i:TestText');
+          prefs.put(1.5, 'i:TestHalf');
+          prefs.put(Infinity, 'f:TestInfinite');
+          prefs.put(3, 'stray');
+          tx.oncomplete = function () { open.result.close(); done(true); };
+          tx.onabort = function () { failed(tx.error); };
+        };
+      })""")
+    run.load("--trace-play")
+    expected = ("Preference store at the browser's storage (IndexedDB \"tessera\"): 4 stored values are not numbers"
+                " of their kind and read as 0")
+    run.wait("^" + re.escape(expected) + "$", 60, what="the message about the damaged values")
+    run.wait(r"^trace scene Menu$", 60, what="the menu after the damaged values")
+    run.browser.evaluate("""new Promise(function (done) {
+        var open = indexedDB.open('tessera', 1);
+        open.onsuccess = function () {
+          var tx = open.result.transaction('prefs', 'readwrite');
+          ['i:TestText', 'i:TestHalf', 'f:TestInfinite', 'stray'].forEach(function (k) { tx.objectStore('prefs').delete(k); });
+          tx.oncomplete = function () { open.result.close(); done(true); };
+        };
+      })""")
+
+
 def phone_page(run):
     print("a phone-shaped page with a device pixel ratio of 2", flush=True)
     width, height, ratio = 400, 800, 2
@@ -329,6 +364,7 @@ def main():
     try:
         browser.open_page()
         play(run, args.desktop)
+        damaged_store(run)
         refused_storage(run)
         phone_page(run)
         bad_option(run)
