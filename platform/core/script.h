@@ -8,7 +8,8 @@
 //   drag X1 Y1 X2 Y2 N        one finger from point 1 to point 2 over N frames
 //   pan X1 Y1 X2 Y2 N         two fingers 80 px apart moving together
 //   pinch X Y D1 D2 N         two fingers about (X, Y), their distance going from D1 to D2
-//   key NAME                  PageUp, PageDown, Escape, Return, Space, F11
+//   key NAME                  PageUp, PageDown, Escape, Return, Space, F11, Left, Right,
+//                             Up, Down, Tab, P, M, H, R, Other (any other key)
 //   click PATH                clicks the UI button at that object path
 //   screenshot FILE           a PNG of the window (where a window exists)
 //   log TEXT                  writes TEXT to the engine log
