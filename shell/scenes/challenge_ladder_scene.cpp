@@ -144,6 +144,7 @@ void BuildChallengeLadderScene(core::Engine& engine) {
   const vec2 canvasSize = ui.CanvasSize();
   core::GameObject& screenObject = engine.CreateObject("StepLevelScript");
   StepLevelScript& screen = screenObject.AddComponent<StepLevelScript>();
+  AddScreenKeys(ui);
 
   core::GameObject& canvas = ui.Panel("MenuPanel");
   ui.ImageWidget("Background", canvas, kFill, "UI/Backdrop", kBackdropColour);

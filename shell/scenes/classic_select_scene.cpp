@@ -193,6 +193,7 @@ void BuildClassicSelectScene(core::Engine& engine) {
 
   core::GameObject& screen = engine.CreateObject("LevelScript");
   screen.AddComponent<LevelScript>();
+  AddScreenKeys(ui);
 
   core::GameObject& canvas = ui.Panel("MenuPanel");
   const float titleTop = tall ? kTallTitleTop : kWideTitleTop;

@@ -12,6 +12,7 @@
 #include "play/finish_effect.h"
 #include "play/play_resources.h"
 #include "play/play_script.h"
+#include "progress/sound_setting.h"
 #include "shell/scenes/captions.h"
 #include "shell/scenes/scene_layout.h"
 #include "shell/scenes/scene_list.h"
@@ -109,6 +110,20 @@ void BuildFinalPanel(Layout& ui, core::GameObject& screen) {
             "UI/ButtonHomePressed", screen, TESSERA_MESSAGE(tessera::PlayScript, OnButtonHome));
 }
 
+// Sound on the right edge at mid height, clear of the top bar and the corner
+// buttons on every screen shape.
+void BuildSideButtons(Layout& ui, core::GameObject& canvas) {
+  tessera::SoundSwitch& sound = AddScreenKeys(ui);
+  const float side = 130;
+  const float margin = ui.tall() ? 40.0f : 30.0f;
+  core::UiButton& soundButton =
+      ui.Button("PbSound", canvas, {kRightCentre, kRightCentre, kRightCentre, {-margin, -side / 2 - 15}, {side, side}},
+                "UI/ButtonSoundOn", "UI/ButtonSoundOnPressed", sound.gameObject(),
+                TESSERA_MESSAGE(tessera::SoundSwitch, OnButtonSound));
+  sound.ShowOn(&soundButton, {ui.Sprite("UI/ButtonSoundOn"), ui.Sprite("UI/ButtonSoundOnPressed"),
+                              ui.Sprite("UI/ButtonSoundOff"), ui.Sprite("UI/ButtonSoundOffPressed")});
+}
+
 }  // namespace
 
 void BuildMainGame(core::Engine& engine) {
@@ -137,6 +152,7 @@ void BuildMainGame(core::Engine& engine) {
       tessera::kFinishBurstTemplate;
 
   BuildMenuPanel(ui, tall, screenObject);
+  BuildSideButtons(ui, *engine.Find("MenuPanel/Canvas"));
   BuildFinalPanel(ui, screenObject);
 }
 

@@ -89,6 +89,7 @@ void BuildMenuScene(core::Engine& engine) {
   const bool tall = ui.tall();
   core::GameObject& screen = engine.CreateObject("MenuScript");
   screen.AddComponent<tessera::MenuScript>();
+  AddScreenKeys(ui);
 
   const MenuLayout& at = tall ? kTall : kWide;
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "progress/sound_setting.h"
 
 namespace shell {
 
@@ -80,6 +81,11 @@ core::UiButton& Layout::Button(const std::string& name, core::GameObject& parent
 const core::Sprite* Layout::Sprite(const char* path) const {
   if (!path || !engine_.resources().HasSprite(path)) return nullptr;
   return engine_.resources().FindSprite(path);
+}
+
+tessera::SoundSwitch& AddScreenKeys(Layout& ui) {
+  core::GameObject& keys = ui.engine().CreateObject("ScreenKeys");
+  return keys.AddComponent<tessera::SoundSwitch>();
 }
 
 }  // namespace shell

@@ -15,6 +15,10 @@ class GameObject;
 struct Sprite;
 }  // namespace core
 
+namespace tessera {
+class SoundSwitch;
+}
+
 namespace shell {
 
 using core::vec2;
@@ -74,5 +78,9 @@ class Layout {
  private:
   core::Engine& engine_;
 };
+
+// The keys every screen answers, on an object of their own ("ScreenKeys"): M
+// switches the sound. Returns the switch, for a screen that shows a sound button.
+tessera::SoundSwitch& AddScreenKeys(Layout& ui);
 
 }  // namespace shell
