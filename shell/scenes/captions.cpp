@@ -15,7 +15,8 @@ struct Translation {
 
 constexpr Translation kChinese[] = {
     {"LEVEL", "关卡"},     {"TILES", "牌数"},     {"TIME", "时间"},       {"CLEARED", "过关"},
-    {"CLASSIC", "经典模式"}, {"CHALLENGE", "挑战模式"},
+    {"CLASSIC", "经典模式"}, {"CHALLENGE", "挑战模式"}, {"PAUSED", "暂停"},
+    {"PRESS ANY KEY OR TAP TO GO ON", "按任意键或轻触继续"},
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "play/camera_proc.h"
 #include "play/finish_effect.h"
 #include "play/play_resources.h"
+#include "play/pause_script.h"
 #include "play/play_script.h"
 #include "progress/sound_setting.h"
 #include "shell/scenes/captions.h"
@@ -27,6 +28,7 @@ using core::vec4;
 constexpr vec4 kBarColour{0.12f, 0.16f, 0.24f, 0.92f};
 constexpr vec4 kBadgeColour{0.85f, 0.25f, 0.22f, 1.0f};
 constexpr vec4 kPanelColour{0.10f, 0.12f, 0.18f, 0.95f};
+constexpr vec4 kPauseColour{0.07f, 0.09f, 0.14f, 1.0f};
 
 // The red counter disc shows only while its counter has something to say.
 class CounterBadge : public core::Component {
@@ -110,18 +112,33 @@ void BuildFinalPanel(Layout& ui, core::GameObject& screen) {
             "UI/ButtonHomePressed", screen, TESSERA_MESSAGE(tessera::PlayScript, OnButtonHome));
 }
 
-// Sound on the right edge at mid height, clear of the top bar and the corner
-// buttons on every screen shape.
-void BuildSideButtons(Layout& ui, core::GameObject& canvas) {
+// Pause and sound on the right edge at mid height, clear of the top bar and
+// the corner buttons on every screen shape.
+void BuildSideButtons(Layout& ui, core::GameObject& canvas, core::GameObject& pause) {
   tessera::SoundSwitch& sound = AddScreenKeys(ui);
   const float side = 130;
   const float margin = ui.tall() ? 40.0f : 30.0f;
+  ui.Button("PbPause", canvas, {kRightCentre, kRightCentre, kRightCentre, {-margin, side / 2 + 15}, {side, side}},
+            "UI/ButtonPause", "UI/ButtonPausePressed", pause, TESSERA_MESSAGE(tessera::PauseScript, OnButtonPause));
   core::UiButton& soundButton =
       ui.Button("PbSound", canvas, {kRightCentre, kRightCentre, kRightCentre, {-margin, -side / 2 - 15}, {side, side}},
                 "UI/ButtonSoundOn", "UI/ButtonSoundOnPressed", sound.gameObject(),
                 TESSERA_MESSAGE(tessera::SoundSwitch, OnButtonSound));
   sound.ShowOn(&soundButton, {ui.Sprite("UI/ButtonSoundOn"), ui.Sprite("UI/ButtonSoundOnPressed"),
                               ui.Sprite("UI/ButtonSoundOff"), ui.Sprite("UI/ButtonSoundOffPressed")});
+}
+
+// Over everything while paused, the board included; it takes every press.
+void BuildPausePanel(Layout& ui) {
+  core::GameObject& canvas = ui.Panel(tessera::PauseScript::kPanel, 20);
+  canvas.parent()->SetActive(false);
+  core::GameObject& cover = ui.ImageWidget("Cover", canvas, kFill, nullptr, kPauseColour);
+  cover.GetComponent<core::UiImage>()->raycastTarget = true;
+  ui.Label("Title", canvas, {kCentre, kCentre, kCentre, {0, 60}, {900, 160}}, 120).text = Caption("PAUSED");
+  core::UiText& hint =
+      ui.Label("Hint", canvas, {kCentre, kCentre, kCentre, {0, -60}, {1000, 60}}, 40);
+  hint.text = Caption("PRESS ANY KEY OR TAP TO GO ON");
+  hint.color = {0.75f, 0.82f, 0.95f, 1.0f};
 }
 
 }  // namespace
@@ -152,7 +169,12 @@ void BuildMainGame(core::Engine& engine) {
       tessera::kFinishBurstTemplate;
 
   BuildMenuPanel(ui, tall, screenObject);
-  BuildSideButtons(ui, *engine.Find("MenuPanel/Canvas"));
+  core::GameObject& pause = engine.CreateObject("Pause");
+  pause.AddComponent<tessera::PauseScript>();
+  // It waits for the press that ends the pause while the rest of the scene stands.
+  engine.RunWhileHeld(&pause);
+  BuildSideButtons(ui, *engine.Find("MenuPanel/Canvas"), pause);
+  BuildPausePanel(ui);
   BuildFinalPanel(ui, screenObject);
 }
 
