@@ -133,7 +133,11 @@ void BuildPausePanel(Layout& ui) {
   core::GameObject& canvas = ui.Panel(tessera::PauseScript::kPanel, 20);
   canvas.parent()->SetActive(false);
   core::GameObject& cover = ui.ImageWidget("Cover", canvas, kFill, nullptr, kPauseColour);
-  cover.GetComponent<core::UiImage>()->raycastTarget = true;
+  // Presses below the banner strip are the pause's; the banner's own stay the banner's.
+  core::GameObject& catcher =
+      ui.Widget("Catcher", cover, {{0, 0}, {1, 1}, kCentre, {0, -kBannerStrip / 2}, {0, -kBannerStrip}});
+  catcher.AddComponent<core::UiImage>().color = vec4{0.0f};
+  catcher.GetComponent<core::UiImage>()->raycastTarget = true;
   ui.Label("Title", canvas, {kCentre, kCentre, kCentre, {0, 60}, {900, 160}}, 120).text = Caption("PAUSED");
   core::UiText& hint =
       ui.Label("Hint", canvas, {kCentre, kCentre, kCentre, {0, -60}, {1000, 60}}, 40);
