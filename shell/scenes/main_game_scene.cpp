@@ -11,6 +11,7 @@
 #include "play/camera_proc.h"
 #include "play/finish_effect.h"
 #include "play/play_resources.h"
+#include "play/keyboard_play.h"
 #include "play/pause_script.h"
 #include "play/play_script.h"
 #include "progress/sound_setting.h"
@@ -114,8 +115,7 @@ void BuildFinalPanel(Layout& ui, core::GameObject& screen) {
 
 // Pause and sound on the right edge at mid height, clear of the top bar and
 // the corner buttons on every screen shape.
-void BuildSideButtons(Layout& ui, core::GameObject& canvas, core::GameObject& pause) {
-  tessera::SoundSwitch& sound = AddScreenKeys(ui);
+void BuildSideButtons(Layout& ui, core::GameObject& canvas, core::GameObject& pause, tessera::SoundSwitch& sound) {
   const float side = 130;
   const float margin = ui.tall() ? 40.0f : 30.0f;
   ui.Button("PbPause", canvas, {kRightCentre, kRightCentre, kRightCentre, {-margin, side / 2 + 15}, {side, side}},
@@ -177,7 +177,9 @@ void BuildMainGame(core::Engine& engine) {
   pause.AddComponent<tessera::PauseScript>();
   // It waits for the press that ends the pause while the rest of the scene stands.
   engine.RunWhileHeld(&pause);
-  BuildSideButtons(ui, *engine.Find("MenuPanel/Canvas"), pause);
+  const ScreenKeys keys = AddScreenKeys(ui);
+  keys.focus.source = &engine.CreateObject("KeyboardPlay").AddComponent<tessera::KeyboardPlay>();
+  BuildSideButtons(ui, *engine.Find("MenuPanel/Canvas"), pause, keys.sound);
   BuildPausePanel(ui);
   BuildFinalPanel(ui, screenObject);
 }

@@ -1,6 +1,7 @@
 #include "shell/scenes/scene_layout.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/focus.h"
 #include "platform/core/game_object.h"
 #include "progress/sound_setting.h"
 
@@ -83,9 +84,9 @@ const core::Sprite* Layout::Sprite(const char* path) const {
   return engine_.resources().FindSprite(path);
 }
 
-tessera::SoundSwitch& AddScreenKeys(Layout& ui) {
+ScreenKeys AddScreenKeys(Layout& ui) {
   core::GameObject& keys = ui.engine().CreateObject("ScreenKeys");
-  return keys.AddComponent<tessera::SoundSwitch>();
+  return {keys.AddComponent<core::KeyboardFocus>(), keys.AddComponent<tessera::SoundSwitch>()};
 }
 
 }  // namespace shell

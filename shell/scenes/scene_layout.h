@@ -15,6 +15,9 @@ class GameObject;
 struct Sprite;
 }  // namespace core
 
+namespace core {
+class KeyboardFocus;
+}
 namespace tessera {
 class SoundSwitch;
 }
@@ -79,8 +82,14 @@ class Layout {
   core::Engine& engine_;
 };
 
-// The keys every screen answers, on an object of their own ("ScreenKeys"): M
-// switches the sound. Returns the switch, for a screen that shows a sound button.
-tessera::SoundSwitch& AddScreenKeys(Layout& ui);
+// The keys every screen answers, on an object of their own ("ScreenKeys"): the
+// arrows, Tab, Enter and Space move through and press its buttons, M switches
+// the sound. A screen with a sound button shows the switch on it; one that
+// offers more than buttons to the keyboard sets the focus's source.
+struct ScreenKeys {
+  core::KeyboardFocus& focus;
+  tessera::SoundSwitch& sound;
+};
+ScreenKeys AddScreenKeys(Layout& ui);
 
 }  // namespace shell

@@ -153,6 +153,45 @@ wait 2
   }
 }
 
+// The screens by keys alone: the first key shows the ring on the button in
+// the middle, the arrows move it, Enter presses; Escape keeps its meaning.
+TEST_F(SceneFlow, KeysAloneLeadThroughTheScreens) {
+  const Outcome run = Run(R"(
+waitfor MenuScript 2s
+wait 0.6s
+key Return
+wait 1
+key Return
+waitfor MenuPanel/Canvas/PbHome 2s
+wait 0.6s
+key Escape
+waitfor MenuScript 2s
+wait 0.6s
+key Up
+wait 1
+key Up
+wait 1
+key Return
+waitfor MenuPanel/Canvas/PbExit 2s
+wait 0.6s
+key Down
+wait 1
+key Down
+wait 1
+key Down
+wait 1
+key Down
+wait 1
+key Left
+wait 1
+key Return
+waitfor MenuScript 2s
+wait 2
+)");
+  EXPECT_EQ(run.status, 0) << run.output << Log();
+  EXPECT_THAT(Log(), ::testing::Not(::testing::HasSubstr("Scene not found")));
+}
+
 TEST_F(SceneFlow, ThemeChosenInTheMenuIsStoredWhenAModeOpens) {
   const Outcome run = Run(R"(
 wait 1s

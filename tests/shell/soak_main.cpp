@@ -234,8 +234,14 @@ class Soak {
     return true;
   }
 
+  // To a scene not seen yet while there is one: keys and buttons that lead
+  // on take the run elsewhere too, and every scene is to be visited.
   void Jump() {
-    PrepareFor(scenes_[static_cast<std::size_t>(draw_.Range(0, static_cast<int>(scenes_.size())))]);
+    std::vector<std::string> unseen;
+    for (const std::string& scene : scenes_)
+      if (!figures_.framesByScene.contains(scene)) unseen.push_back(scene);
+    const std::vector<std::string>& from = unseen.empty() ? scenes_ : unseen;
+    PrepareFor(from[static_cast<std::size_t>(draw_.Range(0, static_cast<int>(from.size())))]);
     engine_->LoadScene(nextScene_);
   }
 
