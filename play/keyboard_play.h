@@ -22,6 +22,8 @@ class KeyboardPlay : public core::Component, public core::FocusSource {
 
   void OnStart() override;
   void OnFrame() override;
+  // Changes only on input.
+  float NextChangeIn() const override { return kNoTimedChange; }
 
   // The tiles a pick would take now, while the level is in play.
   void OfferSpots(std::vector<core::FocusSpot>& spots) override;

@@ -25,6 +25,8 @@ class PauseScript : public core::Component {
 
   void OnStart() override;
   void OnFrame() override;
+  // Changes only on input.
+  float NextChangeIn() const override { return kNoTimedChange; }
 
   void OnButtonPause();
   TESSERA_MESSAGES(PauseScript, TESSERA_ON(PauseScript, OnButtonPause))

@@ -39,6 +39,8 @@ class SoundSwitch : public core::Component {
 
   void OnStart() override { ShowState(); }
   void OnFrame() override;
+  // Changes only on input.
+  float NextChangeIn() const override { return kNoTimedChange; }
   void OnButtonSound();
 
   TESSERA_MESSAGES(SoundSwitch, TESSERA_ON(SoundSwitch, OnButtonSound))

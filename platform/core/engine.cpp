@@ -149,6 +149,7 @@ void Engine::LoadPendingScene() {
   RemoveDestroyed();
   holdAsked_ = false;
   sceneName_ = name;
+  ++sceneLoads_;
   it->second(*this);
 }
 
@@ -193,6 +194,24 @@ bool Engine::Runs(const Component& component, bool held) const {
   const GameObject* root = &component.gameObject();
   while (root->parent_) root = root->parent_;
   return root->keepAcrossLoads_ || root->runsWhileHeld_;
+}
+
+float Engine::NextChangeIn() const {
+  // A write the store could not take yet is retried each frame until it lands.
+  if (scenePending_ || anyDestroyed_ || !input_.idle() || prefs_->pendingWrites() > 0) return 0;
+  const bool held = screenHeld();
+  float next = adverts_ ? adverts_->NextChangeIn() : Component::kNoTimedChange;
+  for (const Component* c : components_) {
+    if (!Runs(*c, held)) continue;
+    if (!c->started_) return 0;
+    next = std::min(next, c->NextChangeIn());
+    if (next <= 0) return 0;
+  }
+  // Engine time stands while the screen is held: a delayed destroy then waits for input.
+  if (!held)
+    for (const DelayedDestroy& d : delayedDestroys_)
+      next = std::min(next, static_cast<float>(static_cast<double>(d.dueTick - clockTicks_) / kTicksPerSecond));
+  return std::max(next, 0.0f);
 }
 
 void Engine::Step(float dt) {

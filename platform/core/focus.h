@@ -42,6 +42,8 @@ class KeyboardFocus : public Component {
 
   void OnStart() override;
   void OnFrame() override;
+  // Changes only on input.
+  float NextChangeIn() const override { return kNoTimedChange; }
 
   const GameObject* focused() const { return shown_ ? focused_ : nullptr; }
   // The spots on offer now: the reachable buttons, then the source's.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 
 namespace core {
 
@@ -51,6 +52,10 @@ bool Input::anyFingerDown() const {
   return std::any_of(fingers_.begin(), fingers_.end(), [](const Finger& f) {
     return f.touch.phase != TouchPhase::Ended && f.touch.phase != TouchPhase::Canceled;
   });
+}
+
+bool Input::idle() const {
+  return queue_.empty() && fingers_.empty() && std::none_of(std::begin(keysDown_), std::end(keysDown_), [](bool down) { return down; });
 }
 
 void Input::BeginFrame() {

@@ -38,6 +38,8 @@ class CounterBadge : public core::Component {
   // After the screen has written its texts in the same pass (it was created first).
   void OnGui() override { disc_.gameObject().SetActive(!count_.text.empty()); }
   void OnStart() override { OnGui(); }
+  // Follows the count in the same pass: nothing of its own.
+  float NextChangeIn() const override { return kNoTimedChange; }
 
  private:
   core::UiImage& disc_;

@@ -93,6 +93,7 @@ TEST(Pause, StopsTheClockAndHidesTheBoardUntilAnyKeyOrPress) {
     EXPECT_TRUE(f.pause->paused());
     EXPECT_NEAR(f.screen->CurrentRunTime, clock, f.h.dt());
     EXPECT_EQ(f.screen->KeyBusyTime, shown) << "the screen's timers stand too";
+    EXPECT_GT(f.h.engine().NextChangeIn(), 3600.0f) << "nothing changes by itself: the window may sleep on input";
 
     c.resume(f);
     f.h.Step();
