@@ -122,7 +122,7 @@ wait 2
 }
 
 // While paused, a press on a covered button only ends the pause; the next one
-// is the button's. Engine time stands while paused, so waits there count frames.
+// is the button's.
 TEST_F(SceneFlow, APauseInTheGameEndsWithAPressAndTheGameGoesOn) {
   const std::string script = R"(
 waitfor MenuPanel/Canvas/PbPause 2s
