@@ -20,13 +20,13 @@ using Samples = std::vector<std::int16_t>;
 
 // Any WAV SDL reads, as 16-bit mono at the device's rate; empty when it cannot.
 Samples LoadWav(const std::filesystem::path& path) {
-  SDL_AudioSpec spec;
+  SDL_AudioSpec format;
   Uint8* buffer = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV(path.string().c_str(), &spec, &buffer, &length)) return {};
+  if (!SDL_LoadWAV(path.string().c_str(), &format, &buffer, &length)) return {};
   SDL_AudioCVT cvt;
   Samples samples;
-  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1, kRate) >= 0) {
+  if (SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_S16SYS, 1, kRate) >= 0) {
     std::vector<Uint8> work(static_cast<std::size_t>(length) * static_cast<std::size_t>(std::max(cvt.len_mult, 1)));
     std::memcpy(work.data(), buffer, length);
     cvt.buf = work.data();

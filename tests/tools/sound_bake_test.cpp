@@ -51,13 +51,13 @@ TEST(SoundRecipes, AMixThatWouldClipIsRefused) {
 TEST(BakedSounds, EverySoundTheGamePlaysIsAWavSdlReads) {
   for (const char* name : tessera::sounds::kAll) {
     const std::string path = std::string(TESSERA_ASSET_DIR) + "/Sounds/" + name + ".wav";
-    SDL_AudioSpec spec;
+    SDL_AudioSpec format;
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    ASSERT_NE(SDL_LoadWAV(path.c_str(), &spec, &buffer, &length), nullptr) << path << ": " << SDL_GetError();
-    EXPECT_EQ(spec.freq, baker::kSoundRate) << name;
-    EXPECT_EQ(spec.channels, 1) << name;
-    EXPECT_EQ(spec.format, AUDIO_S16LSB) << name;
+    ASSERT_NE(SDL_LoadWAV(path.c_str(), &format, &buffer, &length), nullptr) << path << ": " << SDL_GetError();
+    EXPECT_EQ(format.freq, baker::kSoundRate) << name;
+    EXPECT_EQ(format.channels, 1) << name;
+    EXPECT_EQ(format.format, AUDIO_S16LSB) << name;
     // Short sounds of play, never silence: somewhere the wave is well above the floor.
     const auto* samples = reinterpret_cast<const std::int16_t*>(buffer);
     int peak = 0;
