@@ -115,17 +115,22 @@ void BuildFinalPanel(Layout& ui, core::GameObject& screen) {
             "UI/ButtonHomePressed", screen, TESSERA_MESSAGE(tessera::PlayScript, OnButtonHome));
 }
 
-// Pause and sound on the right edge at mid height, clear of the top bar and
-// the corner buttons on every screen shape.
+// Pause and sound: on wide screens on the right edge at mid height, beside
+// the board; on tall ones, where the board takes the whole width, in the
+// bottom row between home and hint. Clear of the top bar either way.
 void BuildSideButtons(Layout& ui, core::GameObject& canvas, core::GameObject& pause, tessera::SoundSwitch& sound) {
   const float side = 130;
-  const float margin = ui.tall() ? 40.0f : 30.0f;
-  ui.Button("PbPause", canvas, {kRightCentre, kRightCentre, kRightCentre, {-margin, side / 2 + 15}, {side, side}},
-            "UI/ButtonPause", "UI/ButtonPausePressed", pause, TESSERA_MESSAGE(tessera::PauseScript, OnButtonPause));
-  core::UiButton& soundButton =
-      ui.Button("PbSound", canvas, {kRightCentre, kRightCentre, kRightCentre, {-margin, -side / 2 - 15}, {side, side}},
-                "UI/ButtonSoundOn", "UI/ButtonSoundOnPressed", sound.gameObject(),
-                TESSERA_MESSAGE(tessera::SoundSwitch, OnButtonSound));
+  const float gap = 30;
+  // The corner buttons of the bottom row: 170 wide, 60 in from the edges on tall screens.
+  const Place pausePlace = ui.tall() ? Place{kBottomLeft, kBottomLeft, kBottomLeft, {295, 80}, {side, side}}
+                                     : Place{kRightCentre, kRightCentre, kRightCentre, {-30, side / 2 + gap / 2}, {side, side}};
+  Place soundPlace = pausePlace;
+  if (ui.tall()) soundPlace.position.x += side + gap;
+  else soundPlace.position.y -= side + gap;
+  ui.Button("PbPause", canvas, pausePlace, "UI/ButtonPause", "UI/ButtonPausePressed", pause,
+            TESSERA_MESSAGE(tessera::PauseScript, OnButtonPause));
+  core::UiButton& soundButton = ui.Button("PbSound", canvas, soundPlace, "UI/ButtonSoundOn", "UI/ButtonSoundOnPressed",
+                                          sound.gameObject(), TESSERA_MESSAGE(tessera::SoundSwitch, OnButtonSound));
   sound.ShowOn(&soundButton, {ui.Sprite("UI/ButtonSoundOn"), ui.Sprite("UI/ButtonSoundOnPressed"),
                               ui.Sprite("UI/ButtonSoundOff"), ui.Sprite("UI/ButtonSoundOffPressed")});
 }
