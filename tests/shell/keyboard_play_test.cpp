@@ -60,10 +60,8 @@ class KeyboardPlayer {
   }
 
   std::string script;
-  int keysPressed = 0;
   testing_support::Headless h;
 
- private:
   PlayScript* screen() { return h.engine().Find("PlayScript")->GetComponent<PlayScript>(); }
   MakeCube& board() { return *h.engine().Find("Scripts")->GetComponent<MakeCube>(); }
   core::KeyboardFocus& focus() { return *h.engine().Find("ScreenKeys")->GetComponent<core::KeyboardFocus>(); }
@@ -77,10 +75,10 @@ class KeyboardPlayer {
     waiting_ = 0;
     script += std::string("key ") + name + "\n";
     h.Key(key);
-    ++keysPressed;
     Wait(1);
   }
 
+ private:
   bool WaitUntilPlayable() {
     for (int frames = 0; frames < 60 * 30; ++frames) {
       PlayScript* s = screen();
@@ -117,6 +115,8 @@ class KeyboardPlayer {
     return std::nullopt;
   }
 
+ public:
+  // Arrows towards the target, Tab when they bring the ring no closer.
   bool MoveRingTo(const core::GameObject& target) {
     bool tabbing = false;
     for (int presses = 0; presses < 80; ++presses) {
@@ -159,6 +159,13 @@ TEST_F(KeyboardPlay, Level1IsPlayedToTheEndWithKeysAlone) {
   ASSERT_TRUE(player.Play()) << "stuck with " << PlayScript::CardAmount << " tiles left: " << player.why << "\n" << player.script.substr(player.script.size() > 600 ? player.script.size() - 600 : 0);
   EXPECT_EQ(PlayScript::CardAmount, 0);
   EXPECT_EQ(player.h.engine().prefs().GetInt("RecordCountA_0"), 1) << "the finish was recorded";
+  // The final panel's buttons are the ring's now that the tiles are gone.
+  const core::GameObject* next = player.h.engine().Find("FinalPanel/Canvas/PbNext");
+  ASSERT_TRUE(player.MoveRingTo(*next)) << player.why;
+  player.Press(core::Key::Return, "Return");
+  player.h.Step(2);
+  EXPECT_TRUE(player.h.LogHas("Next"));
+  EXPECT_EQ(tessera::SelectionStatics::SelLevelA, 1);
 
   std::istringstream lines(player.script);
   for (std::string line; std::getline(lines, line);)
