@@ -21,6 +21,8 @@ void PauseScript::OnStart() {
 void PauseScript::OnFrame() {
   const core::Input& input = engine().input();
   if (paused_) {
+    // The key or press that paused is not the one that goes on.
+    if (engine().frameCount() == pausedInFrame_) return;
     const auto& events = input.pointerEvents();
     const bool pressed = std::any_of(events.begin(), events.end(), [](const auto& e) { return e.down; });
     if (input.AnyKeyDown() || pressed) Resume();
@@ -43,6 +45,7 @@ bool PauseScript::CanPause() const {
 
 void PauseScript::Pause(const char* why) {
   paused_ = true;
+  pausedInFrame_ = engine().frameCount();
   engine().HoldScreen(true);
   if (panel_) panel_->SetActive(true);
   engine().log().Write(std::string("Paused (") + why + ")");

@@ -42,6 +42,7 @@ class PauseScript : public core::Component {
   core::GameObject* panel_ = nullptr;
   const PlayScript* screen_ = nullptr;
   bool paused_ = false;
+  long pausedInFrame_ = -1;
 };
 
 }  // namespace tessera

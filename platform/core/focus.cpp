@@ -141,7 +141,7 @@ void KeyboardFocus::OnFrame() {
 
   const std::vector<FocusSpot> spots = Spots();
   int at = shown_ || focused_ ? Current(spots) : -1;
-  if (!shown_ && (arrow || tab || press)) {
+  if (!shown_) {
     // The first focus key shows the ring where it was, or in the middle.
     shown_ = true;
     if (at < 0) at = Default(spots);
