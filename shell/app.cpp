@@ -74,6 +74,16 @@ void RegisterContent(core::Engine& engine) {
   RegisterAllScenes(engine);
 }
 
+void StartSound(core::Engine& engine, bool headless, const std::filesystem::path& dataDir, const AudioFactory& openAudio) {
+  if (!headless && openAudio) {
+    std::string warning;
+    std::unique_ptr<core::Audio> audio = openAudio(dataDir, warning);
+    if (!audio) engine.log().Write("Warning: " + warning + "; the game plays on without sound");
+    engine.SetAudio(std::move(audio));
+  }
+  tessera::ApplySoundSetting(engine);
+}
+
 int RunApp(const Options& options, const WindowFactory& openWindow, const AudioFactory& openAudio) {
   if (options.dumpLayouts) {
     tessera::levels::DumpLayouts(std::cout);
@@ -138,13 +148,7 @@ int RunApp(const Options& options, const WindowFactory& openWindow, const AudioF
   tessera::StartScript::UseAdvertIds(settings.settings.advertAppId, settings.settings.advertBannerId,
                                      settings.settings.advertInterstitialId);
 
-  if (!options.headless && openAudio) {
-    std::string warning;
-    std::unique_ptr<core::Audio> audio = openAudio(data.dir, warning);
-    if (!audio) engine.log().Write("Warning: " + warning + "; the game plays on without sound");
-    engine.SetAudio(std::move(audio));
-  }
-  tessera::ApplySoundSetting(engine);
+  StartSound(engine, options.headless, data.dir, openAudio);
 
   engine.resources().assetRoot = data.dir.string();
   RegisterContent(engine);

@@ -30,6 +30,11 @@ using AudioFactory =
 
 int RunApp(const Options& options, const WindowFactory& openWindow, const AudioFactory& openAudio = {});
 
+// The sound of a run: the device's through `openAudio` when there is a window
+// (none is a warning in the log, and silence), none headless; muted when the
+// store says so.
+void StartSound(core::Engine& engine, bool headless, const std::filesystem::path& dataDir, const AudioFactory& openAudio);
+
 // Everything the program registers before its first scene: art, resources and
 // every scene. Drivers that run the game headless (the soak) use it too.
 void RegisterContent(core::Engine& engine);
