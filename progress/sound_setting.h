@@ -1,7 +1,7 @@
 #pragma once
 // Sound on or off: one setting in the preference store, handed to the sound
-// service when the program starts and kept by the sound switch every screen
-// with a sound button (or the M key) carries.
+// service when the program starts and switched by the sound switch that every
+// screen carries (the M key, and the sound button where a screen has one).
 
 #include <string_view>
 
@@ -10,10 +10,8 @@
 
 namespace core {
 class Engine;
-class PrefStore;
 struct Sprite;
 class UiButton;
-class UiImage;
 }  // namespace core
 
 namespace tessera {
