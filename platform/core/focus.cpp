@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -26,12 +27,18 @@ vec2 Axis(FocusDirection direction) {
   return {0, 0};
 }
 
-// Reading order: rows from the top, then left to right.
-bool ReadsBefore(const FocusSpot& a, const FocusSpot& b) {
-  const vec2 ca = Centre(a.rect), cb = Centre(b.rect);
-  const float rowGap = std::min(a.rect.w, b.rect.w) / 2;
-  if (std::fabs(ca.y - cb.y) > rowGap) return ca.y > cb.y;
-  return ca.x < cb.x;
+// The spots in reading order: rows from the top, then left to right. Rows are
+// bands as high as the lowest spot, so centres a little apart in height (a
+// board seen from above) read as one row and the order stays a strict one.
+void SortForReading(const std::vector<FocusSpot>& spots, std::vector<int>& order) {
+  float band = std::numeric_limits<float>::max();
+  for (const int i : order) band = std::min(band, spots[static_cast<std::size_t>(i)].rect.w);
+  band = std::max(band, 1.0f);
+  auto key = [&](int i) {
+    const vec2 c = Centre(spots[static_cast<std::size_t>(i)].rect);
+    return std::make_tuple(-std::floor(c.y / band), c.x, i);
+  };
+  std::sort(order.begin(), order.end(), [&](int a, int b) { return key(a) < key(b); });
 }
 
 void CollectButtons(Engine& engine, const GameObject& object, std::vector<FocusSpot>& spots) {
@@ -162,9 +169,7 @@ void KeyboardFocus::OnFrame() {
       std::vector<int> order;
       for (std::size_t i = 0; i < spots.size(); ++i)
         if (!anyCycled || spots[i].cycled) order.push_back(static_cast<int>(i));
-      std::sort(order.begin(), order.end(), [&](int a, int b) {
-        return ReadsBefore(spots[static_cast<std::size_t>(a)], spots[static_cast<std::size_t>(b)]);
-      });
+      SortForReading(spots, order);
       const auto it = std::find(order.begin(), order.end(), at);
       at = it == order.end() || it + 1 == order.end() ? order.front() : *(it + 1);
     } else if (press) {
