@@ -135,19 +135,19 @@ void BuildSideButtons(Layout& ui, core::GameObject& canvas, core::GameObject& pa
                               ui.Sprite("UI/ButtonSoundOff"), ui.Sprite("UI/ButtonSoundOffPressed")});
 }
 
-// Over everything while paused, the board included; it takes every press.
+// Over everything while paused, the board included, so a pause gives no free
+// look; hidden until then.
 void BuildPausePanel(Layout& ui) {
   core::GameObject& canvas = ui.Panel(tessera::PauseScript::kPanel, 20);
   canvas.parent()->SetActive(false);
   core::GameObject& cover = ui.ImageWidget("Cover", canvas, kFill, nullptr, kPauseColour);
   // Presses below the banner strip are the pause's; the banner's own stay the banner's.
-  core::GameObject& catcher =
-      ui.Widget("Catcher", cover, {{0, 0}, {1, 1}, kCentre, {0, -kBannerStrip / 2}, {0, -kBannerStrip}});
-  catcher.AddComponent<core::UiImage>().color = vec4{0.0f};
-  catcher.GetComponent<core::UiImage>()->raycastTarget = true;
+  ui.ImageWidget("Catcher", cover, {{0, 0}, {1, 1}, kCentre, {0, -kBannerStrip / 2}, {0, -kBannerStrip}}, nullptr,
+                 vec4{0.0f})
+      .GetComponent<core::UiImage>()
+      ->raycastTarget = true;
   ui.Label("Title", canvas, {kCentre, kCentre, kCentre, {0, 60}, {900, 160}}, 120).text = Caption("PAUSED");
-  core::UiText& hint =
-      ui.Label("Hint", canvas, {kCentre, kCentre, kCentre, {0, -60}, {1000, 60}}, 40);
+  core::UiText& hint = ui.Label("Hint", canvas, {kCentre, kCentre, kCentre, {0, -60}, {1000, 60}}, 40);
   hint.text = Caption("PRESS ANY KEY OR TAP TO GO ON");
   hint.color = {0.75f, 0.82f, 0.95f, 1.0f};
 }
