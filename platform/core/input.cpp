@@ -8,8 +8,8 @@ namespace core {
 
 namespace {
 constexpr std::array<std::string_view, static_cast<int>(Key::Count)> kKeyNames = {
-    "PageUp", "PageDown", "Escape", "Return", "Space", "F11", "Left", "Right",
-    "Up",     "Down",     "Tab",    "P",      "M",     "H",   "R",    "Other"};
+    "PageUp", "PageDown", "Escape", "Return", "Space", "F11", "D",     "Left", "Right",
+    "Up",     "Down",     "Tab",    "P",      "M",     "H",   "R",     "Other"};
 }
 
 Key KeyFromName(std::string_view name) {

@@ -22,7 +22,7 @@ struct Touch {
 
 // Keys the game reads. `Other` is any key the game gives no meaning of its own,
 // for "press any key".
-enum class Key { PageUp, PageDown, Escape, Return, Space, F11, Left, Right, Up, Down, Tab, P, M, H, R, Other, Count };
+enum class Key { PageUp, PageDown, Escape, Return, Space, F11, D, Left, Right, Up, Down, Tab, P, M, H, R, Other, Count };
 
 // Name used by scripts and logs ("PageUp"); Key::Count when unknown.
 Key KeyFromName(std::string_view name);

@@ -1,5 +1,6 @@
 #include "shell/scenes/scene_list.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -8,12 +9,14 @@
 #include "platform/core/engine.h"
 #include "platform/core/rendering.h"
 #include "platform/core/ui.h"
+#include "play/board_lens.h"
 #include "play/camera_proc.h"
 #include "play/finish_effect.h"
 #include "play/play_resources.h"
 #include "play/keyboard_play.h"
 #include "play/pause_script.h"
 #include "play/play_script.h"
+#include "play/tile_cues.h"
 #include "progress/sound_setting.h"
 #include "shell/scenes/captions.h"
 #include "shell/scenes/scene_layout.h"
@@ -49,22 +52,25 @@ class CounterBadge : public core::Component {
 // The top bar with level, tiles and time, under the banner strip; hint and
 // reshuffle bottom right, home bottom left. On phones the game screen moves
 // the bar further down and the buttons up.
-void BuildMenuPanel(Layout& ui, bool tall, core::GameObject& screen) {
-  core::GameObject& canvas = ui.Panel("MenuPanel");
-
+void PlaceMenuPanel(Layout& ui, core::GameObject& canvas, core::GameObject& screen) {
+  const bool tall = ui.tall();
   core::GameObject& bar = ui.Widget("TopImage", canvas, {{0, 1}, {1, 1}, kTopCentre, {0, -kBannerStrip}, {0, 150}});
   ui.Image(bar, "UI/TopBar", kBarColour, true);
 
-  const float third = tall ? 340.0f : 420.0f;
+  // The three labels spread over the bar, closer together on a narrow canvas.
+  constexpr float kLabelWidth = 320;
+  const float third = std::clamp((ui.CanvasSize().x - kLabelWidth) / 2 - 40, 300.0f, 420.0f);
   const float barY = -kBannerStrip - 75;
   const struct {
     const char* name;
     const char* caption;
     float x;
-  } labels[] = {{"LevelText", "LEVEL", -third}, {"TilesText", "TILES", 0}, {"TimeText", "TIME", third}};
+  } labels[] = {{"LevelText", "LEVEL", -third}, {"TilesText", "TILES (PAIRS)", 0}, {"TimeText", "TIME", third}};
   for (const auto& l : labels) {
-    core::UiText& value = ui.Label(l.name, canvas, {kTopCentre, kTopCentre, kCentre, {l.x, barY - 12}, {320, 80}}, 56);
-    core::UiText& caption = ui.Label("Caption", value.gameObject(), {kTopCentre, kTopCentre, kCentre, {0, 2}, {320, 40}}, 26);
+    core::UiText& value =
+        ui.Label(l.name, canvas, {kTopCentre, kTopCentre, kCentre, {l.x, barY - 12}, {kLabelWidth, 80}}, 56);
+    core::UiText& caption =
+        ui.Label("Caption", value.gameObject(), {kTopCentre, kTopCentre, kCentre, {0, 2}, {kLabelWidth, 40}}, 26);
     caption.text = Caption(l.caption);
     caption.color = {0.75f, 0.82f, 0.95f, 1.0f};
   }
@@ -88,19 +94,16 @@ void BuildMenuPanel(Layout& ui, bool tall, core::GameObject& screen) {
             .gameObject();
     core::GameObject& badge = ui.Widget("Badge", b, {kTopRight, kTopRight, kCentre, {-12, -12}, {64, 64}});
     core::UiImage& badgeImage = ui.Image(badge, "UI/Badge", kBadgeColour);
-    badge.SetActive(false);  // until its counter has something to say
+    if (!ui.placing()) badge.SetActive(false);  // until its counter has something to say
     core::UiText& count = ui.Label("Text", b, {kTopRight, kTopRight, kCentre, {-12, -12}, {64, 64}}, 36);
-    b.AddComponent<CounterBadge>(badgeImage, count);  // on the button, which stays active
+    if (!ui.placing()) b.AddComponent<CounterBadge>(badgeImage, count);  // on the button, which stays active
   }
   ui.Button("PbHome", canvas, {kBottomLeft, kBottomLeft, kBottomLeft, {margin, margin}, {button, button}}, "UI/ButtonHome",
             "UI/ButtonHomePressed", screen, TESSERA_MESSAGE(tessera::PlayScript, OnButtonHome));
 }
 
 // Hidden until the level is finished: the time, next level and back to the list.
-void BuildFinalPanel(Layout& ui, core::GameObject& screen) {
-  core::GameObject& canvas = ui.Panel("FinalPanel", 10);
-  // Hidden from the first frame on, even when the screen starts late (under an advert).
-  canvas.parent()->SetActive(false);
+void PlaceFinalPanel(Layout& ui, core::GameObject& canvas, core::GameObject& screen) {
   core::GameObject& box = ui.Widget("Box", canvas, {kCentre, kCentre, kCentre, {0, 0}, {720, 560}});
   const bool artPanel = ui.Image(box, "UI/Panel", kPanelColour, true).sprite != nullptr;
   core::GameObject& ribbon = ui.Widget("Ribbon", canvas, {kCentre, kCentre, kCentre, {0, 250}, {640, 150}});
@@ -115,37 +118,31 @@ void BuildFinalPanel(Layout& ui, core::GameObject& screen) {
             "UI/ButtonHomePressed", screen, TESSERA_MESSAGE(tessera::PlayScript, OnButtonHome));
 }
 
-// Pause and sound: on wide screens on the right edge at mid height, beside
-// the board; on tall ones, where the board takes the whole width, in the
-// bottom row between home and hint. Clear of the top bar either way.
-void BuildSideButtons(Layout& ui, core::GameObject& canvas, core::GameObject& pause, tessera::SoundSwitch& sound) {
-  const float side = 130;
-  const float gap = 30;
-  // The corner buttons of the bottom row: 170 wide, 60 in from the edges on tall screens.
-  const Place pausePlace = ui.tall() ? Place{kBottomLeft, kBottomLeft, kBottomLeft, {295, 80}, {side, side}}
-                                     : Place{kRightCentre, kRightCentre, kRightCentre, {-30, side / 2 + gap / 2}, {side, side}};
-  Place soundPlace = pausePlace;
-  if (ui.tall()) soundPlace.position.x += side + gap;
-  else soundPlace.position.y -= side + gap;
-  ui.Button("PbPause", canvas, pausePlace, "UI/ButtonPause", "UI/ButtonPausePressed", pause,
-            TESSERA_MESSAGE(tessera::PauseScript, OnButtonPause));
-  core::UiButton& soundButton = ui.Button("PbSound", canvas, soundPlace, "UI/ButtonSoundOn", "UI/ButtonSoundOnPressed",
-                                          sound.gameObject(), TESSERA_MESSAGE(tessera::SoundSwitch, OnButtonSound));
+// Pause and sound in the bottom row beside home, on every shape, so that the
+// board's lens keeps clear of them as it does of the corner buttons.
+void PlaceSideButtons(Layout& ui, core::GameObject& canvas, core::GameObject& pause, tessera::SoundSwitch& sound) {
+  constexpr float kSide = 130, kGap = 30, kCorner = 170;
+  const float margin = ui.tall() ? 60.0f : 40.0f;  // the corner buttons'
+  const float x = margin + kCorner + kGap, y = margin + (kCorner - kSide) / 2;
+  ui.Button("PbPause", canvas, {kBottomLeft, kBottomLeft, kBottomLeft, {x, y}, {kSide, kSide}}, "UI/ButtonPause",
+            "UI/ButtonPausePressed", pause, TESSERA_MESSAGE(tessera::PauseScript, OnButtonPause));
+  core::UiButton& soundButton =
+      ui.Button("PbSound", canvas, {kBottomLeft, kBottomLeft, kBottomLeft, {x + kSide + kGap, y}, {kSide, kSide}},
+                "UI/ButtonSoundOn", "UI/ButtonSoundOnPressed", sound.gameObject(),
+                TESSERA_MESSAGE(tessera::SoundSwitch, OnButtonSound));
+  if (ui.placing()) return;
   sound.ShowOn(&soundButton, {ui.Sprite("UI/ButtonSoundOn"), ui.Sprite("UI/ButtonSoundOnPressed"),
                               ui.Sprite("UI/ButtonSoundOff"), ui.Sprite("UI/ButtonSoundOffPressed")});
 }
 
 // Over everything while paused, the board included, so a pause gives no free
 // look; hidden until then.
-void BuildPausePanel(Layout& ui) {
-  core::GameObject& canvas = ui.Panel(tessera::PauseScript::kPanel, 20);
-  canvas.parent()->SetActive(false);
+void PlacePausePanel(Layout& ui, core::GameObject& canvas) {
   core::GameObject& cover = ui.ImageWidget("Cover", canvas, kFill, nullptr, kPauseColour);
   // Presses below the banner strip are the pause's; the banner's own stay the banner's.
-  ui.ImageWidget("Catcher", cover, {{0, 0}, {1, 1}, kCentre, {0, -kBannerStrip / 2}, {0, -kBannerStrip}}, nullptr,
-                 vec4{0.0f})
-      .GetComponent<core::UiImage>()
-      ->raycastTarget = true;
+  core::GameObject& catcher = ui.ImageWidget(
+      "Catcher", cover, {{0, 0}, {1, 1}, kCentre, {0, -kBannerStrip / 2}, {0, -kBannerStrip}}, nullptr, vec4{0.0f});
+  if (!ui.placing()) catcher.GetComponent<core::UiImage>()->raycastTarget = true;
   ui.Label("Title", canvas, {kCentre, kCentre, kCentre, {0, 60}, {900, 160}}, 120).text = Caption("PAUSED");
   core::UiText& hint = ui.Label("Hint", canvas, {kCentre, kCentre, kCentre, {0, -60}, {1000, 60}}, 40);
   hint.text = Caption("PRESS ANY KEY OR TAP TO GO ON");
@@ -156,7 +153,6 @@ void BuildPausePanel(Layout& ui) {
 
 void BuildMainGame(core::Engine& engine) {
   Layout ui(engine);
-  const bool tall = ui.tall();
 
   // The orbit centre and the parent of the tiles.
   core::GameObject& mast = engine.CreateObject("MjMast");
@@ -164,6 +160,7 @@ void BuildMainGame(core::Engine& engine) {
   core::GameObject& cameraObject = engine.CreateObject("Main Camera");
   auto& camera = cameraObject.AddComponent<core::Camera>();
   cameraObject.AddComponent<tessera::CameraProc>().target = &mast;
+  auto& lens = cameraObject.AddComponent<tessera::BoardLens>();
 
   auto& sun = engine.CreateObject("Sun");
   sun.transform().SetEulerAngles({40, -30, 0});
@@ -172,6 +169,7 @@ void BuildMainGame(core::Engine& engine) {
   core::GameObject& board = engine.CreateObject("Scripts");
   board.AddComponent<tessera::MakeCube>();
   board.AddComponent<tessera::FinalProc>();
+  board.AddComponent<tessera::TileCues>();  // after the board: it hears each pick once the board has
 
   core::GameObject& screenObject = engine.CreateObject("PlayScript");
   screenObject.AddComponent<tessera::PlayScript>()._camPlayer = &camera;
@@ -179,16 +177,31 @@ void BuildMainGame(core::Engine& engine) {
   engine.CreateObject("SpecialEffects").AddComponent<tessera::SpecialEffectsScript>().fireEffect =
       tessera::kFinishBurstTemplate;
 
-  BuildMenuPanel(ui, tall, screenObject);
-  core::GameObject& pause = engine.CreateObject("Pause");
-  pause.AddComponent<tessera::PauseScript>();
+  core::GameObject* pause = &engine.CreateObject("Pause");
+  pause->AddComponent<tessera::PauseScript>();
   // It waits for the press that ends the pause while the rest of the scene stands.
-  engine.RunWhileHeld(&pause);
+  engine.RunWhileHeld(pause);
   const ScreenKeys keys = AddScreenKeys(ui);
   keys.focus.source = &engine.CreateObject("KeyboardPlay").AddComponent<tessera::KeyboardPlay>();
-  BuildSideButtons(ui, *engine.Find("MenuPanel/Canvas"), pause, keys.sound);
-  BuildPausePanel(ui);
-  BuildFinalPanel(ui, screenObject);
+  tessera::SoundSwitch* sound = &keys.sound;
+
+  core::GameObject* screen = &screenObject;
+  ui.Panel("MenuPanel", 0, [screen, pause, sound](Layout& l, core::GameObject& canvas) {
+    PlaceMenuPanel(l, canvas, *screen);
+    PlaceSideButtons(l, canvas, *pause, *sound);
+  });
+  ui.Panel(tessera::PauseScript::kPanel, 20, [](Layout& l, core::GameObject& canvas) { PlacePausePanel(l, canvas); })
+      .parent()
+      ->SetActive(false);
+  // Hidden from the first frame on, even when the screen starts late (under an advert).
+  ui.Panel("FinalPanel", 10, [screen](Layout& l, core::GameObject& canvas) { PlaceFinalPanel(l, canvas, *screen); })
+      .parent()
+      ->SetActive(false);
+  // The board is framed in the room under the top bar, clear of the buttons.
+  lens.topBar = engine.Find("MenuPanel/Canvas/TopImage")->GetComponent<core::UiRect>();
+  for (const char* button : {"MenuPanel/Canvas/PbHome", "MenuPanel/Canvas/PbHint", "MenuPanel/Canvas/PbReshuffle",
+                             "MenuPanel/Canvas/PbPause", "MenuPanel/Canvas/PbSound"})
+    lens.cornerButtons.push_back(engine.Find(button)->GetComponent<core::UiRect>());
 }
 
 }  // namespace shell
