@@ -19,6 +19,7 @@
 #include "platform/core/statics.h"
 #include "play/play_trace.h"
 #include "progress/scene_names.h"
+#include "progress/sound_setting.h"
 #include "shell/data_dir.h"
 #include "shell/direct_start.h"
 #include "shell/house_adverts.h"
@@ -75,10 +76,21 @@ void RegisterContent(core::Engine& engine) {
   RegisterAllScenes(engine);
 }
 
+void StartSound(core::Engine& engine, bool headless, const std::filesystem::path& dataDir, const AudioFactory& openAudio) {
+  if (!headless && openAudio) {
+    std::string warning;
+    std::unique_ptr<core::Audio> audio = openAudio(dataDir, warning);
+    if (!audio) engine.log().Write("Warning: " + warning + "; the game plays on without sound");
+    engine.SetAudio(std::move(audio));
+  }
+  tessera::ApplySoundSetting(engine);
+}
+
 AppRun::AppRun(const Options& options) : options_(options), logTarget_(std::make_unique<LogTarget>()) {}
 AppRun::~AppRun() = default;
 
-std::unique_ptr<AppRun> AppRun::Start(const Options& options, const WindowFactory& openWindow, int& status) {
+std::unique_ptr<AppRun> AppRun::Start(const Options& options, const WindowFactory& openWindow,
+                                      const AudioFactory& openAudio, int& status) {
   status = 0;
   if (options.dumpLayouts) {
     tessera::levels::DumpLayouts(std::cout);
@@ -136,6 +148,8 @@ std::unique_ptr<AppRun> AppRun::Start(const Options& options, const WindowFactor
   tessera::StartScript::UseAdvertIds(settings.settings.advertAppId, settings.settings.advertBannerId,
                                      settings.settings.advertInterstitialId);
 
+  StartSound(engine, options.headless, data.dir, openAudio);
+
   engine.resources().assetRoot = data.dir.string();
   RegisterContent(engine);
   HandleMissingScenes(engine, options.headless);
@@ -172,9 +186,9 @@ int AppRun::Finish(const core::FrameLoopResult& ran) {
   return ran.problems.empty() ? 0 : 1;
 }
 
-int RunApp(const Options& options, const WindowFactory& openWindow) {
+int RunApp(const Options& options, const WindowFactory& openWindow, const AudioFactory& openAudio) {
   int status = 0;
-  std::unique_ptr<AppRun> run = AppRun::Start(options, openWindow, status);
+  std::unique_ptr<AppRun> run = AppRun::Start(options, openWindow, openAudio, status);
   if (!run) return status;
   return run->Finish(core::RunFrameLoop(run->engine(), run->loop()));
 }

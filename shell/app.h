@@ -12,6 +12,7 @@
 #include "shell/options.h"
 
 namespace core {
+class Audio;
 class Engine;
 class ScriptPlayer;
 }
@@ -24,6 +25,11 @@ namespace shell {
 using WindowFactory = std::function<std::unique_ptr<core::Backend>(
     const Options& options, const std::filesystem::path& dataDir, std::string& error)>;
 
+// Opens the sound of a run with a window; null with `warning` set when there is
+// none, and the game plays on silent. Headless runs make no sound.
+using AudioFactory =
+    std::function<std::unique_ptr<core::Audio>(const std::filesystem::path& dataDir, std::string& warning)>;
+
 struct LogTarget;
 
 // One run of the program, set up from the options: the backend, the engine
@@ -35,7 +41,8 @@ class AppRun {
   // Null when the run ends before a frame: the options asked for something
   // else (--dump-layouts, --board-autoplay) or outside input was bad (said on
   // standard error); `status` is then the exit status.
-  static std::unique_ptr<AppRun> Start(const Options& options, const WindowFactory& openWindow, int& status);
+  static std::unique_ptr<AppRun> Start(const Options& options, const WindowFactory& openWindow,
+                                        const AudioFactory& openAudio, int& status);
   ~AppRun();
   AppRun(const AppRun&) = delete;
   AppRun& operator=(const AppRun&) = delete;
@@ -59,7 +66,12 @@ class AppRun {
 
 // Start, the frame loop until the run ends, Finish: the whole program on the
 // desktop and headless. Returns the process exit status.
-int RunApp(const Options& options, const WindowFactory& openWindow);
+int RunApp(const Options& options, const WindowFactory& openWindow, const AudioFactory& openAudio = {});
+
+// The sound of a run: the device's through `openAudio` when there is a window
+// (none is a warning in the log, and silence), none headless; muted when the
+// store says so.
+void StartSound(core::Engine& engine, bool headless, const std::filesystem::path& dataDir, const AudioFactory& openAudio);
 
 // Everything the program registers before its first scene: art, resources and
 // every scene. Drivers that run the game headless (the soak) use it too.

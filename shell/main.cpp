@@ -2,6 +2,7 @@
 // here: the page's canvas in the browser build, the desktop window when this
 // build has one, else headless only.
 
+#include "platform/core/audio.h"
 #include "shell/app.h"
 #include "shell/options.h"
 
@@ -12,6 +13,7 @@
 #include <iostream>
 
 #include "platform/desktop/desktop_backend.h"
+#include "platform/desktop/sdl_audio.h"
 #include "shell/build_info.h"
 #include "shell/window_state.h"
 #endif
@@ -60,6 +62,16 @@ std::unique_ptr<core::Backend> OpenWindow(const shell::Options& options, const s
 #endif
 }
 
+std::unique_ptr<core::Audio> OpenAudio(const std::filesystem::path& dataDir, std::string& warning) {
+#ifdef TESSERA_HAVE_DESKTOP
+  return desktop::OpenSdlAudio(dataDir / "Sounds", warning);
+#else
+  (void)dataDir;
+  warning = "this build has no sound";
+  return nullptr;
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -70,12 +82,12 @@ int main(int argc, char** argv) {
   // finishes when they end. It stays with the page even then, so that its
   // canvas keeps showing the last frame.
   int status = 0;
-  std::unique_ptr<shell::AppRun> run = shell::AppRun::Start(parsed.options, OpenWindow, status);
+  std::unique_ptr<shell::AppRun> run = shell::AppRun::Start(parsed.options, OpenWindow, OpenAudio, status);
   if (!run) return status;
   shell::AppRun* kept = run.release();
   web::RunBrowserFrames(kept->engine(), kept->loop(), [kept](const core::FrameLoopResult& ran) { kept->Finish(ran); });
   return 0;
 #else
-  return shell::RunApp(parsed.options, OpenWindow);
+  return shell::RunApp(parsed.options, OpenWindow, OpenAudio);
 #endif
 }

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include "platform/core/engine.h"
 #include "platform/render/renderer.h"
@@ -41,15 +43,28 @@ namespace {
 constexpr double kWheelStepPixels = 100.0;
 constexpr double kWheelStepLines = 3.0;
 
-core::Key KeyFromDom(const char* key) {
-  const std::string k(key);
-  if (k == "PageUp") return core::Key::PageUp;
-  if (k == "PageDown") return core::Key::PageDown;
-  if (k == "Escape") return core::Key::Escape;
-  if (k == "Enter") return core::Key::Return;
-  if (k == " ") return core::Key::Space;
-  if (k == "F11") return core::Key::F11;
-  return core::Key::Count;
+// The page's key names (KeyboardEvent.key) as the game's keys. Letters go by
+// what they print, so they follow the keyboard's layout; with Ctrl, Alt or
+// Meta held they are someone else's shortcut. A modifier alone is no press;
+// any other key is "any key". Count: not a press at all.
+core::Key KeyFromDom(const EmscriptenKeyboardEvent& e) {
+  const std::string k(e.key);
+  static constexpr std::pair<const char*, core::Key> kNamed[] = {
+      {"PageUp", core::Key::PageUp},   {"PageDown", core::Key::PageDown}, {"Escape", core::Key::Escape},
+      {"Enter", core::Key::Return},    {" ", core::Key::Space},           {"F11", core::Key::F11},
+      {"ArrowLeft", core::Key::Left},  {"ArrowRight", core::Key::Right},  {"ArrowUp", core::Key::Up},
+      {"ArrowDown", core::Key::Down},  {"Tab", core::Key::Tab},
+  };
+  for (const auto& [name, key] : kNamed)
+    if (k == name) return key;
+  static constexpr std::pair<char, core::Key> kLetters[] = {
+      {'d', core::Key::D}, {'p', core::Key::P}, {'m', core::Key::M}, {'h', core::Key::H}, {'r', core::Key::R}};
+  if (k.size() == 1)
+    for (const auto& [letter, key] : kLetters)
+      if (k[0] == letter || k[0] == letter - 'a' + 'A') return e.ctrlKey || e.altKey || e.metaKey ? core::Key::Other : key;
+  for (const char* modifier : {"Control", "Shift", "Alt", "AltGraph", "Meta", "CapsLock", "NumLock", "Fn", "OS"})
+    if (k == modifier) return core::Key::Count;
+  return core::Key::Other;
 }
 
 }  // namespace
@@ -192,13 +207,16 @@ EM_BOOL WebBackend::OnTouch(int type, const EmscriptenTouchEvent* e, void* self)
 
 EM_BOOL WebBackend::OnKey(int, const EmscriptenKeyboardEvent* e, void* self) {
   auto& b = *static_cast<WebBackend*>(self);
-  const core::Key key = KeyFromDom(e->key);
+  const core::Key key = KeyFromDom(*e);
   if (key == core::Key::Count || e->repeat) return EM_FALSE;
   b.Queue({.kind = Event::KeyPress, .key = key});
-  // F11 stays the browser's own (its full screen); the canvas follows in size.
-  return key != core::Key::F11;
+  // The game's own keys do nothing else (Tab moves no page focus, Space and
+  // the arrows scroll nothing). F11 stays the browser's (its full screen; the
+  // canvas follows in size), and other keys stay the page's shortcuts.
+  return key != core::Key::F11 && key != core::Key::Other;
 }
 
+// The page lost the keyboard (another window or tab came forward) or was hidden.
 EM_BOOL WebBackend::OnBlur(int, const EmscriptenFocusEvent*, void* self) {
   static_cast<WebBackend*>(self)->Queue({.kind = Event::LetGo});
   return EM_FALSE;
@@ -223,6 +241,7 @@ void WebBackend::PollEvents(core::Input& input, bool& /*quit*/) {
       case Event::FingerUp: input.FingerUp(e.finger); break;
       case Event::KeyPress: input.KeyDown(e.key); break;
       case Event::LetGo:
+        input.WindowLeft();  // the game pauses itself where it can
         mouse_.LetGo(input);
         for (std::size_t slot = 0; slot < touchIds_.size(); ++slot)
           if (touchIds_[slot] != -1) input.FingerUp(core::MouseFingers::kFirstTouchFinger + static_cast<int>(slot));

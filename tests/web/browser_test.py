@@ -6,7 +6,8 @@ the page's own events and the game's --trace-play lines on the console:
   2. clicks on the menu's Classic button and a cell of the classic select reach
      a level (Escape closes the advert card the cell opens);
   3. a free pair, clicked at its pixels, leaves the board; another, tapped with
-     one finger, leaves it too; a pinch zooms (the pair's pixels move);
+     one finger, leaves it too; a pinch zooms (the pair's pixels move); the
+     page left (its window loses the focus), the level pauses, and a key goes on;
   4. a demo finishes level 1, and its deal is the desktop's deal of that seed;
   5. after a reload the classic select reads back the best time the demo stored;
   6. stored values that are not numbers of their kind are named and read as 0;
@@ -152,6 +153,14 @@ def play(run, desktop):
     if after == before:
         raise Failure(f"the pinch moved nothing: {before}")
     run.shot("6-pinch.png", settle=1.0)
+
+    print("the page left: the level pauses itself, a key goes on", flush=True)
+    mark = run.browser.console_length()
+    run.browser.evaluate("window.dispatchEvent(new Event('blur'))")  # as when another window comes forward
+    run.wait(r"^Paused \(the window was left\)$", 20, mark, "the pause when the page was left")
+    run.shot("6b-paused.png", settle=1.0)
+    run.browser.key("a", "KeyA", 65)
+    run.wait(r"^Resumed$", 20, mark, "the game going on at a key")
 
     print("a demo finishes level 1 with the desktop's deal", flush=True)
     # The run stops at the final panel, which stays on the page.
