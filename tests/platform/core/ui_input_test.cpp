@@ -287,6 +287,7 @@ TEST(MouseFingers, MapButtonsToOneOrTwoFingersAndTheWheelToZoomKeys) {
       EXPECT_EQ(input.GetKeyDown(core::Key::PageDown), want.pageDown) << c.name << ", frame " << i;
     }
   }
+}
 
 // The game's own hold: the scene and its clock stand like under an advert,
 // what was marked to run while held goes on, and a scene load lets go.
