@@ -7,6 +7,7 @@
 #include "shell/options.h"
 
 #if defined(__EMSCRIPTEN__)
+#include "platform/web/web_audio.h"
 #include "platform/web/web_backend.h"
 #include "platform/web/web_loop.h"
 #elif defined(TESSERA_HAVE_DESKTOP)
@@ -63,7 +64,9 @@ std::unique_ptr<core::Backend> OpenWindow(const shell::Options& options, const s
 }
 
 std::unique_ptr<core::Audio> OpenAudio(const std::filesystem::path& dataDir, std::string& warning) {
-#ifdef TESSERA_HAVE_DESKTOP
+#if defined(__EMSCRIPTEN__)
+  return web::OpenWebAudio(dataDir / "Sounds", warning);
+#elif defined(TESSERA_HAVE_DESKTOP)
   return desktop::OpenSdlAudio(dataDir / "Sounds", warning);
 #else
   (void)dataDir;

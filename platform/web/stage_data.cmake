@@ -1,4 +1,4 @@
-# Gathers the data package's contents: the baked pictures of a desktop build
+# Gathers the data package's contents: the baked pictures and sounds of a desktop build
 # (its art folder is also a CMake folder, so only the pictures go; the icon is
 # the page's, not the game's) and the baked glyphs.
 #   cmake -DART=<host>/assets -DGLYPHS=<file> -DOUT=<dir> -P stage_data.cmake
@@ -16,6 +16,11 @@ endforeach()
 if(count EQUAL 0)
   message(FATAL_ERROR "no baked pictures in ${ART}")
 endif()
+# The sounds, played by Web Audio.
+file(GLOB sounds RELATIVE ${ART} ${ART}/Sounds/*.wav)
+foreach(sound ${sounds})
+  file(COPY ${ART}/${sound} DESTINATION ${OUT}/Sounds)
+endforeach()
 if(NOT EXISTS ${GLYPHS})
   message(FATAL_ERROR "no baked glyphs at ${GLYPHS}")
 endif()

@@ -5,7 +5,8 @@ the page's own events and the game's --trace-play lines on the console:
   1. the page boots to the menu;
   2. clicks on the menu's Classic button and a cell of the classic select reach
      a level (Escape closes the advert card the cell opens);
-  3. a free pair, clicked at its pixels, leaves the board; another, tapped with
+  3. a free pair, clicked at its pixels, leaves the board, with its sounds played
+     through Web Audio; another, tapped with
      one finger, leaves it too; a pinch zooms (the pair's pixels move); the
      page left (its window loses the focus), the level pauses, and a key goes on;
   4. a demo finishes level 1, and its deal is the desktop's deal of that seed;
@@ -133,6 +134,12 @@ def play(run, desktop):
     run.browser.click(x2, y2)
     run.wait(rf"^trace tiles {count - 2}$", 20, mark, f"{count - 2} tiles left after the pair")
     run.shot("5-pair.png", settle=1.5)
+    silent = [t for _, t in run.browser.console if "without sound" in t]
+    if silent:
+        raise Failure(silent[0])
+    played = run.browser.evaluate("Module.tesseraAudio ? Module.tesseraAudio.played : -1")
+    if not played or played < 1:
+        raise Failure(f"the picks made no sound (Web Audio played {played})")
 
     print("a free pair tapped with one finger, then a pinch", flush=True)
     x1, y1, x2, y2 = run.settled_pair(mark, "the next free pair")
