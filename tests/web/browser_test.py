@@ -9,6 +9,7 @@ the page's own events and the game's --trace-play lines on the console:
      through Web Audio; another, tapped with
      one finger, leaves it too; a pinch zooms (the pair's pixels move); the
      page left (its window loses the focus), the level pauses, and a key goes on;
+     P pauses as on the desktop;
   4. a demo finishes level 1, and its deal is the desktop's deal of that seed;
   5. after a reload the classic select reads back the best time the demo stored;
   6. stored values that are not numbers of their kind are named and read as 0;
@@ -168,6 +169,11 @@ def play(run, desktop):
     run.shot("6b-paused.png", settle=1.0)
     run.browser.key("a", "KeyA", 65)
     run.wait(r"^Resumed$", 20, mark, "the game going on at a key")
+    mark = run.browser.console_length()
+    run.browser.key("p", "KeyP", 80)  # the desktop's pause key, by what it prints
+    run.wait(r"^Paused \(P\)$", 20, mark, "the pause at P")
+    run.browser.key("a", "KeyA", 65)
+    run.wait(r"^Resumed$", 20, mark, "the game going on after P")
 
     print("a demo finishes level 1 with the desktop's deal", flush=True)
     # The run stops at the final panel, which stays on the page.
