@@ -7,7 +7,7 @@ namespace core {
 
 namespace {
 constexpr std::array<std::string_view, static_cast<int>(Key::Count)> kKeyNames = {
-    "PageUp", "PageDown", "Escape", "Return", "Space", "F11"};
+    "PageUp", "PageDown", "Escape", "Return", "Space", "F11", "Z", "Y", "R"};
 }
 
 Key KeyFromName(std::string_view name) {
@@ -16,11 +16,26 @@ Key KeyFromName(std::string_view name) {
   return Key::Count;
 }
 
-void Input::FingerDown(int fingerId, vec2 pixel) { queue_.push_back({Raw::Down, fingerId, pixel, Key::Count}); }
-void Input::FingerMove(int fingerId, vec2 pixel) { queue_.push_back({Raw::Move, fingerId, pixel, Key::Count}); }
-void Input::FingerUp(int fingerId) { queue_.push_back({Raw::Up, fingerId, {}, Key::Count}); }
-void Input::KeyDown(Key key) {
-  if (key != Key::Count) queue_.push_back({Raw::KeyPress, 0, {}, key});
+bool KeyChordFromName(std::string_view name, Key& key, unsigned& mods) {
+  mods = kNoMods;
+  for (;;) {
+    const auto plus = name.find('+');
+    if (plus == std::string_view::npos) break;
+    const std::string_view part = name.substr(0, plus);
+    const unsigned mod = part == "Ctrl" ? kCtrl : part == "Shift" ? kShift : kNoMods;
+    if (mod == kNoMods || (mods & mod) != 0) return false;
+    mods |= mod;
+    name.remove_prefix(plus + 1);
+  }
+  key = KeyFromName(name);
+  return key != Key::Count;
+}
+
+void Input::FingerDown(int fingerId, vec2 pixel) { queue_.push_back({Raw::Down, fingerId, pixel, Key::Count, kNoMods}); }
+void Input::FingerMove(int fingerId, vec2 pixel) { queue_.push_back({Raw::Move, fingerId, pixel, Key::Count, kNoMods}); }
+void Input::FingerUp(int fingerId) { queue_.push_back({Raw::Up, fingerId, {}, Key::Count, kNoMods}); }
+void Input::KeyDown(Key key, unsigned mods) {
+  if (key != Key::Count) queue_.push_back({Raw::KeyPress, 0, {}, key, mods & kModSets});
 }
 
 void Input::ClaimForUi(int fingerId) {
@@ -49,7 +64,7 @@ void Input::BeginFrame() {
     f.touch.phase = TouchPhase::Stationary;
     f.touch.deltaPosition = vec2(0.0f);
   }
-  std::fill(std::begin(keysDown_), std::end(keysDown_), false);
+  std::fill(std::begin(chords_), std::end(chords_), 0u);
   pointerEvents_.clear();
 
   std::vector<Raw> deferred;
@@ -79,7 +94,7 @@ void Input::BeginFrame() {
         pointerEvents_.push_back({raw.fingerId, it->touch.position, false});
         break;
       case Raw::KeyPress:
-        keysDown_[static_cast<int>(raw.key)] = true;
+        chords_[static_cast<int>(raw.key)] |= 1u << raw.mods;
         break;
     }
   }

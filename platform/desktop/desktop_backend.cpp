@@ -291,15 +291,21 @@ void DesktopBackend::PollEvents(core::Input& input, bool& quit) {
       }
       case SDL_KEYDOWN: {
         if (e.key.repeat) break;
+        // Letters by the key's meaning in the keyboard layout, as shortcuts go.
+        const unsigned mods = ((e.key.keysym.mod & KMOD_CTRL) != 0 ? core::kCtrl : core::kNoMods) |
+                              ((e.key.keysym.mod & KMOD_SHIFT) != 0 ? core::kShift : core::kNoMods);
         switch (e.key.keysym.sym) {
-          case SDLK_PAGEUP: input.KeyDown(core::Key::PageUp); break;
-          case SDLK_PAGEDOWN: input.KeyDown(core::Key::PageDown); break;
-          case SDLK_ESCAPE: input.KeyDown(core::Key::Escape); break;
-          case SDLK_RETURN: input.KeyDown(core::Key::Return); break;
-          case SDLK_SPACE: input.KeyDown(core::Key::Space); break;
+          case SDLK_PAGEUP: input.KeyDown(core::Key::PageUp, mods); break;
+          case SDLK_PAGEDOWN: input.KeyDown(core::Key::PageDown, mods); break;
+          case SDLK_ESCAPE: input.KeyDown(core::Key::Escape, mods); break;
+          case SDLK_RETURN: input.KeyDown(core::Key::Return, mods); break;
+          case SDLK_SPACE: input.KeyDown(core::Key::Space, mods); break;
+          case SDLK_z: input.KeyDown(core::Key::Z, mods); break;
+          case SDLK_y: input.KeyDown(core::Key::Y, mods); break;
+          case SDLK_r: input.KeyDown(core::Key::R, mods); break;
           case SDLK_F11:
             ToggleFullscreen();
-            input.KeyDown(core::Key::F11);
+            input.KeyDown(core::Key::F11, mods);
             break;
           default: break;
         }
