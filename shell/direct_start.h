@@ -1,6 +1,7 @@
 #pragma once
 // Starting straight in a game from the command line (--mode, --level, --theme,
-// --demo, --exit-after-finish), the way the level-choice screens would.
+// --demo, --exit-after-finish), the way the level-choice screens would; or in
+// the classic select (--mode select, --page, --preview-levels).
 
 #include <string>
 
@@ -18,7 +19,8 @@ bool WantsDirectStart(const Options& options);
 
 // Reads the stored theme as the menu would (--theme overrides it for this run),
 // sets the mode and level statics and loads the game scene; with --demo the
-// game then plays itself.
+// game then plays itself. With --mode select it opens the classic select on
+// --page instead, its previews showing --preview-levels when given.
 void StartLevelDirectly(core::Engine& engine, const Options& options);
 
 // The final panel of the game scene is showing.

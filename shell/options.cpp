@@ -86,8 +86,16 @@ ParseResult ParseOptions(int argc, char** argv) {
   app.add_option("--board-autoplay", o.boardAutoplay,
                  "Play MODE[:FROM-TO] (classic or challenge) headless, one line per level, and exit")
       ->type_name("MODE[:FROM-TO]");
-  app.add_option("--mode", o.mode, "Start straight in a game of this mode: classic or challenge")->type_name("MODE");
+  app.add_option("--mode", o.mode,
+                 "Start straight in a game of this mode: classic or challenge; or in the classic select: select")
+      ->type_name("MODE");
   app.add_option("--level", o.level, "Level index of that game, from 0 (default 0)")->type_name("N");
+  app.add_option("--page", o.page, "Page of the classic select to open with --mode select, from 0 (default 0)")
+      ->type_name("N");
+  app.add_option("--preview-levels", o.previewLevels,
+                 "With --mode select: up to nine classic level indices, comma-separated, for the previews to show "
+                 "instead of the page's (benchmarks, screenshots)")
+      ->type_name("N,N,...");
   app.add_option("--theme", o.theme, "Face theme 0 to 3 for this run (default: the stored theme)")
       ->type_name("N")
       ->check(range(0, 3));
@@ -117,6 +125,7 @@ ParseResult ParseOptions(int argc, char** argv) {
     o.sizeGiven = !size.empty();
     o.seedGiven = app.count("--seed") > 0;
     o.levelGiven = app.count("--level") > 0;
+    o.pageGiven = app.count("--page") > 0;
     if (std::string error = CheckDirectStartOptions(o); !error.empty()) throw CLI::ValidationError(error);
   } catch (const CLI::CallForHelp&) {
     std::cout << app.help();

@@ -28,10 +28,14 @@ struct Options {
   std::string boardAutoplay;  // MODE[:FROM-TO]; empty: off
   double uptime = 0;  // engine time at the first frame, seconds
 
-  // Straight into a game (shell/direct_start.h).
-  std::string mode;  // "", "classic" or "challenge"
+  // Straight into a game or the classic select (shell/direct_start.h).
+  std::string mode;  // "", "classic", "challenge" or "select"
   int level = 0;
   bool levelGiven = false;
+  int page = 0;  // of the classic select
+  bool pageGiven = false;
+  std::string previewLevels;  // classic indices shown by the select's previews, "1,2,..."
+
   int theme = -1;  // -1: the stored theme
   bool demo = false;
   bool exitAfterFinish = false;

@@ -21,13 +21,17 @@ glm::mat4 Camera::ProjectionMatrix(vec2 screen) const {
   const vec4 rect = PixelRect(screen);
   const float aspect = rect.w > 0 ? rect.z / rect.w : 1.0f;
   // Left-handed: the camera looks down +z.
-  return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect, nearClip, farClip);
+  glm::mat4 projection = glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect, nearClip, farClip);
+  // Clip w is the view depth, so this adds the shift to x and y after the divide.
+  projection[2][0] += lensShift.x;
+  projection[2][1] += lensShift.y;
+  return projection;
 }
 
 Ray Camera::ScreenPointToRay(vec2 pixel, vec2 screen) const {
   const vec4 rect = PixelRect(screen);
-  const float ndcX = rect.z > 0 ? (pixel.x - rect.x) / rect.z * 2.0f - 1.0f : 0.0f;
-  const float ndcY = rect.w > 0 ? (pixel.y - rect.y) / rect.w * 2.0f - 1.0f : 0.0f;
+  const float ndcX = (rect.z > 0 ? (pixel.x - rect.x) / rect.z * 2.0f - 1.0f : 0.0f) - lensShift.x;
+  const float ndcY = (rect.w > 0 ? (pixel.y - rect.y) / rect.w * 2.0f - 1.0f : 0.0f) - lensShift.y;
   const float aspect = rect.w > 0 ? rect.z / rect.w : 1.0f;
   const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
   const vec3 local{ndcX * tanHalf * aspect, ndcY * tanHalf, 1.0f};
@@ -44,8 +48,8 @@ vec3 Camera::WorldToScreenPoint(vec3 world, vec2 screen) const {
   const float aspect = rect.w > 0 ? rect.z / rect.w : 1.0f;
   const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
   if (std::abs(local.z) < 1e-6f) return {rect.x + rect.z * 0.5f, rect.y + rect.w * 0.5f, local.z};
-  const float ndcX = local.x / (local.z * tanHalf * aspect);
-  const float ndcY = local.y / (local.z * tanHalf);
+  const float ndcX = local.x / (local.z * tanHalf * aspect) + lensShift.x;
+  const float ndcY = local.y / (local.z * tanHalf) + lensShift.y;
   return {rect.x + (ndcX + 1.0f) * 0.5f * rect.z, rect.y + (ndcY + 1.0f) * 0.5f * rect.w, local.z};
 }
 

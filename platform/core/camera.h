@@ -22,6 +22,11 @@ class Camera : public Component {
   float nearClip = 0.3f;
   float farClip = 1000.0f;
   Viewport viewport;
+  // Moves the image in the viewport without turning the camera, in halves of
+  // the viewport (1 moves the centre of view to an edge), as a shifted lens
+  // does: a camera that looks down at an object near it can keep the object's
+  // near side, which looms large, in view without widening the lens.
+  vec2 lensShift{0.0f};
   int depth = 0;                 // drawn in ascending depth order
   vec4 clearColor{0.1f, 0.12f, 0.16f, 1.0f};
   bool clearColorBuffer = true;  // false: only depth is cleared (drawn over earlier cameras)

@@ -159,8 +159,11 @@ void Engine::RemoveDestroyed() {
   std::erase_if(components_, [](Component* c) { return c->destroyed_ || c->owner_->destroyed_; });
   std::erase_if(canvases_, [](Canvas* c) { return c->gameObject().destroyed(); });
   std::erase_if(delayedDestroys_, [](const DelayedDestroy& d) { return d.object->destroyed_; });
+  // One pass over each live parent's children: detaching them one at a time
+  // is quadratic when thousands leave one parent at once (a page of previews).
   for (const auto& object : objects_)
-    if (object->destroyed_ && object->parent_ && !object->parent_->destroyed_) object->parent_->DetachChild(object.get());
+    if (!object->destroyed_ && !object->children_.empty())
+      std::erase_if(object->children_, [](const GameObject* child) { return child->destroyed_; });
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
 }
 

@@ -351,7 +351,7 @@ bool Renderer::Gather(const core::Engine& engine, vec2 screen) {
   // instead of world matrices, which are built only when the frame is drawn.
   for (const core::Camera* camera : cameras_) {
     const vec4 rect = camera->PixelRect(screen);
-    const float lens[3] = {camera->fieldOfView, camera->nearClip, camera->farClip};
+    const float lens[5] = {camera->fieldOfView, camera->nearClip, camera->farClip, camera->lensShift.x, camera->lensShift.y};
     Hash(&rect, sizeof rect);
     Hash(lens, sizeof lens);
     Hash(&camera->clearColor, sizeof camera->clearColor);

@@ -82,6 +82,7 @@ void BuildMenuPanel(Layout& ui, bool tall, core::GameObject& screen) {
             .gameObject();
     core::GameObject& badge = ui.Widget("Badge", b, {kTopRight, kTopRight, kCentre, {-12, -12}, {64, 64}});
     core::UiImage& badgeImage = ui.Image(badge, "UI/Badge", kBadgeColour);
+    badge.SetActive(false);  // until its counter has something to say
     core::UiText& count = ui.Label("Text", b, {kTopRight, kTopRight, kCentre, {-12, -12}, {64, 64}}, 36);
     b.AddComponent<CounterBadge>(badgeImage, count);  // on the button, which stays active
   }
@@ -92,6 +93,8 @@ void BuildMenuPanel(Layout& ui, bool tall, core::GameObject& screen) {
 // Hidden until the level is finished: the time, next level and back to the list.
 void BuildFinalPanel(Layout& ui, core::GameObject& screen) {
   core::GameObject& canvas = ui.Panel("FinalPanel", 10);
+  // Hidden from the first frame on, even when the screen starts late (under an advert).
+  canvas.parent()->SetActive(false);
   core::GameObject& box = ui.Widget("Box", canvas, {kCentre, kCentre, kCentre, {0, 0}, {720, 560}});
   const bool artPanel = ui.Image(box, "UI/Panel", kPanelColour, true).sprite != nullptr;
   core::GameObject& ribbon = ui.Widget("Ribbon", canvas, {kCentre, kCentre, kCentre, {0, 250}, {640, 150}});

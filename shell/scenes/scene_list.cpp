@@ -1,6 +1,7 @@
 #include "shell/scenes/scene_list.h"
 
 #include "board/board_resources.h"
+#include "frontend/frontend_resources.h"
 #include "platform/core/engine.h"
 #include "play/play_resources.h"
 #include "progress/scene_names.h"
@@ -28,6 +29,7 @@ constexpr SceneEntry kScenes[] = {
 void RegisterAllScenes(core::Engine& engine) {
   tessera::RegisterBoardResources(engine.resources());
   tessera::RegisterPlayResources(engine.resources());
+  tessera::RegisterFrontendResources(engine.resources());
   for (const SceneEntry& scene : kScenes) engine.RegisterScene(scene.name, scene.build);
 }
 

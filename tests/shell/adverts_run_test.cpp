@@ -62,14 +62,49 @@ TEST_F(AdvertsRun, BootMenuAndBackEachBringAFreshBanner) {
       "wait 1s\n"
       "press MenuPanel/Canvas/PbExit\n"
       "wait 1.5s\n");
-  // Launch, the menu, the screen behind it (it asks for nothing), the menu again.
-  EXPECT_EQ(Only(lines, kAdvertLines), std::vector<std::string>(3, "HandleAdLoaded event received"));
+  // Launch, the menu, the classic select (an interstitial made ready, no
+  // banner of its own), the menu again.
+  EXPECT_EQ(Only(lines, kAdvertLines),
+            (std::vector<std::string>{"HandleAdLoaded event received", "HandleAdLoaded event received",
+                                      "Reload  Interstitial ", "HandleInterstitialLoaded event received",
+                                      "HandleAdLoaded event received"}));
 }
 
 TEST_F(AdvertsRun, ALevelStartedDirectlyAsksForItsBannerAfterItsSetUp) {
   const auto lines = Run("wait 3s\n", "", "--mode classic --level 0");
   EXPECT_EQ(Only(lines, kAdvertLines),
             (std::vector<std::string>{"HandleAdLoaded event received", "XYZ =8 9 2", "HandleAdLoaded event received"}));
+}
+
+TEST_F(AdvertsRun, ALevelPickedFromTheClassicSelectOpensTheInterstitialFirst) {
+  const auto lines = Run(
+      "wait 1.5s\n"
+      "press MenuPanel/Canvas/PbRandom\n"
+      "wait 2s\n"
+      "press MenuPanel/Canvas/CellList/Cell0/Button\n"
+      "wait 1s\n"
+      "key Escape\n"
+      "wait 3s\n");
+  EXPECT_EQ(Only(lines, kAdvertLines),
+            (std::vector<std::string>{"HandleAdLoaded event received", "HandleAdLoaded event received",
+                                      "Reload  Interstitial ", "HandleInterstitialLoaded event received",
+                                      "HandleInterstitialOpened event received",
+                                      "HandleInterstitialClosed event received",
+                                      // The game asks for a banner as it starts and again once framed.
+                                      "HandleAdLoaded event received", "XYZ =8 9 2", "HandleAdLoaded event received"}));
+}
+
+TEST_F(AdvertsRun, ALevelPickedBeforeTheInterstitialLoadedStartsAtOnce) {
+  const auto lines = Run(
+      "wait 1.5s\n"
+      "press MenuPanel/Canvas/PbRandom\n"
+      "wait 0.3s\n"
+      "press MenuPanel/Canvas/CellList/Cell0/Button\n"
+      "wait 3s\n");
+  const auto adverts = Only(lines, kAdvertLines);
+  EXPECT_THAT(adverts, ::testing::Contains("Interstitial is not ready yet"));
+  EXPECT_THAT(adverts, ::testing::Not(::testing::Contains("HandleInterstitialOpened event received")));
+  EXPECT_THAT(adverts, ::testing::Contains("XYZ =8 9 2")) << "the game started and framed its board";
 }
 
 TEST_F(AdvertsRun, SwitchedOffInTheSettingsEveryBannerFailsWithItsMessage) {

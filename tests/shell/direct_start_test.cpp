@@ -126,12 +126,23 @@ TEST_F(DirectStart, HomeFromAGameOpensTheLevelChoiceScreen) {
   EXPECT_THAT(text, ::testing::Not(::testing::HasSubstr("Scene not found")));
 }
 
+TEST_F(DirectStart, TheClassicSelectOpensOnThePageAskedFor) {
+  const fs::path script = dir / "select.txt";
+  std::ofstream(script) << "wait 0.5s\npress MenuPanel/Canvas/CellList/Cell6/Button\nwait 1s\nexpect MenuPanel/Canvas/PbHome\n";
+  const Outcome run = Tessera("--headless --mode select --page 27 --preview-levels 0,249 --prefs " + store.string() +
+                              " --script " + script.string() + " --log " + (dir / "log.txt").string());
+  EXPECT_EQ(run.status, 0) << run.output;
+  const std::string text = ReadFile(dir / "log.txt");
+  // Level 249 of page 27 (advert lines may come between).
+  EXPECT_THAT(text, ::testing::ContainsRegex("OnButtonCells6\n(.*\n)*LA = 260"));
+}
+
 TEST(DirectStartOptions, BadValuesAreRefusedWithStatusTwo) {
   const struct {
     const char* arguments;
     const char* message;
   } cases[] = {
-      {"--mode arcade", "--mode takes classic or challenge"},
+      {"--mode arcade", "--mode takes classic, challenge or select"},
       {"--mode classic --level 250", "0 to 249"},
       {"--mode challenge --level 300", "0 to 299"},
       {"--mode classic --level -1", "0 to 249"},

@@ -148,4 +148,27 @@ TEST(Camera, ViewportMapsScreenPointsIntoItsRectangle) {
   ExpectNear(ray.direction, {0, 0, 1});
 }
 
+// A shifted lens moves the image, not the camera: what lay in the middle of the
+// view moves by the shift, the drawn image (the projection) agrees, and the ray
+// through a pixel still finds the point drawn there.
+TEST(Camera, LensShiftMovesTheImageAndPicksFollowIt) {
+  Headless h({800, 600});
+  auto& camObj = h.engine().CreateObject("Cam");
+  auto& camera = camObj.AddComponent<core::Camera>();
+  camObj.transform().SetPosition({0, 0, -3});
+  camera.lensShift = {0.5f, -0.25f};
+  const core::vec2 screen{800, 600};
+  for (const vec3 world : {vec3(0, 0, 0), vec3(0.7f, -0.4f, 1.0f)}) {
+    const vec3 pixel = camera.WorldToScreenPoint(world, screen);
+    const glm::vec4 clip = camera.ProjectionMatrix(screen) * camera.ViewMatrix() * glm::vec4(world, 1.0f);
+    EXPECT_NEAR((clip.x / clip.w + 1) * 0.5f * 800, pixel.x, 1e-2);
+    EXPECT_NEAR((clip.y / clip.w + 1) * 0.5f * 600, pixel.y, 1e-2);
+    const core::Ray ray = camera.ScreenPointToRay(core::vec2(pixel), screen);
+    ExpectNear(ray.direction, glm::normalize(world - ray.origin));
+  }
+  const vec3 centre = camera.WorldToScreenPoint({0, 0, 0}, screen);
+  EXPECT_NEAR(centre.x, 400 + 0.5f * 400, 1e-3);
+  EXPECT_NEAR(centre.y, 300 - 0.25f * 300, 1e-3);
+}
+
 }  // namespace
