@@ -33,6 +33,7 @@ void MakeCube::SetHint(int /*rei*/) {
   DropSelection();
   ShowHintTime = 10.5f;
   BusyTime = 0.35f;
+  ++changes_;
 }
 
 void MakeCube::SetReshuffle(int /*rei*/) {
@@ -43,6 +44,7 @@ void MakeCube::SetReshuffle(int /*rei*/) {
   BusyTime = 1.2f;
   DropSelection();
   DestroyHintMarkers();
+  ++changes_;
 }
 
 }  // namespace tessera

@@ -44,22 +44,10 @@ void MakeCube::SeledObject(std::string_view str) {
         childCubeObjType(TouchLocX1, TouchLocY1, TouchLocZ1)) {
       CreateExp(position);
       SeledCount += 1;
-      PlayStatics::CardAmount -= 2;
-      StartupRemovedCube(childCubeObjIdx.Get(TouchLocX0, TouchLocY0, TouchLocZ0, -1));
-      StartupRemovedCube(childCubeObjIdx(TouchLocX1, TouchLocY1, TouchLocZ1));
-      for (const TileCell cell : {TileCell{TouchLocX0, TouchLocY0, TouchLocZ0}, TileCell{TouchLocX1, TouchLocY1, TouchLocZ1}})
-        if (IntGrid::Contains(cell.x, cell.y, cell.z)) {
-          childCubeObjIdx(cell.x, cell.y, cell.z) = -1;
-          childCubeObjType(cell.x, cell.y, cell.z) = -1;
-        }
-      DropSelection();
-      if (PlayStatics::CardAmount != 0) {
-        MaskCanbeSelectTime = 0.01f;
-      } else {
-        PlayStatics::enPairAmounmt = 0;
-        BusyTime = 2;
-        FinalDelayTime = 0.5f;
-      }
+      const TileCell first{TouchLocX0, TouchLocY0, TouchLocZ0}, second{TouchLocX1, TouchLocY1, TouchLocZ1};
+      undo_.push_back({TileRecord(first), TileRecord(second)});
+      redo_.clear();
+      RemovePair(first, second);
       return;
     }
   }
@@ -72,6 +60,26 @@ void MakeCube::SeledObject(std::string_view str) {
   SeledCount = 1;
   ShowMaskCube0(position);
   HideMaskCube1(0);
+}
+
+void MakeCube::RemovePair(TileCell first, TileCell second) {
+  PlayStatics::CardAmount -= 2;
+  StartupRemovedCube(childCubeObjIdx.Get(first.x, first.y, first.z, -1));
+  StartupRemovedCube(childCubeObjIdx(second.x, second.y, second.z));
+  for (const TileCell cell : {first, second})
+    if (IntGrid::Contains(cell.x, cell.y, cell.z)) {
+      childCubeObjIdx(cell.x, cell.y, cell.z) = -1;
+      childCubeObjType(cell.x, cell.y, cell.z) = -1;
+    }
+  DropSelection();
+  if (PlayStatics::CardAmount != 0) {
+    MaskCanbeSelectTime = 0.01f;
+  } else {
+    PlayStatics::enPairAmounmt = 0;
+    BusyTime = 2;
+    FinalDelayTime = 0.5f;
+  }
+  ++changes_;
 }
 
 void MakeCube::ShowMaskCube0(core::vec3 pos) {
