@@ -7,6 +7,7 @@
 #include "board/make_cube.h"
 #include "play/camera_proc.h"
 #include "play/finish_effect.h"
+#include "play/saved_game_keeper.h"
 #include "progress/advert_requests.h"
 #include "progress/selection_statics.h"
 #include "progress/records.h"
@@ -24,20 +25,6 @@ namespace {
 
 // Narrower than this (width / height) is a phone held upright.
 constexpr float kTallScreen = 0.51f;
-// The clock stops advancing once a level has run this long.
-constexpr float kLongestRun = 6000.0f;
-
-struct Allowance {
-  int hints;
-  int reshuffles;
-};
-
-// The first levels of each mode come with help; later ones with none.
-Allowance AllowanceFor(int levelIndex) {
-  if (levelIndex <= 4) return {5, 3};
-  if (levelIndex <= 9) return {3, 1};
-  return {0, 0};
-}
 
 struct Framing {
   float tilt;
@@ -66,6 +53,12 @@ std::string CounterText(int count) { return count >= 1 ? std::to_string(count) :
 }  // namespace
 
 std::string PlayScript::FormatRunTime(float seconds) { return FormatMinutesSeconds(seconds); }
+
+PlayScript::Allowance PlayScript::AllowanceFor(int levelIndex) {
+  if (levelIndex <= 4) return {5, 3};
+  if (levelIndex <= 9) return {3, 1};
+  return {0, 0};
+}
 
 // ------------------------------------------------------------ start-up
 
@@ -119,6 +112,8 @@ void PlayScript::OffsetTopImage() {
 }
 
 void PlayScript::InitFinalPanel() {
+  undoStopsNote_ = engine().Find("MenuPanel/Canvas/NoteUndoStops");
+  if (undoStopsNote_) undoStopsNote_->SetActive(false);
   FinalPanel = engine().Find("FinalPanel");
   FinalTimeText = TextAt(engine(), "FinalPanel/Canvas/FinalTimeText");
   SetText(FinalTimeText, "");
@@ -144,6 +139,7 @@ void PlayScript::OnFrame() {
   if (KeyBusyTime >= 0) KeyBusyTime -= dt;
   if (StepCount >= 0) StepCount -= dt;
   RunStepMachine();
+  RunNotes();
   CheckTouch();
 }
 
@@ -169,6 +165,8 @@ void PlayScript::RunStepMachine() {
       GameOverType = 0;
       CheckTouchTime1 = -1;
       StartRunFlag = true;
+      // A continued game's clock goes on from the time it had.
+      StartRunTime -= ResumedRunTime;
       StepCount = -1;
       RunStep = 1007;
       break;
@@ -274,6 +272,47 @@ void PlayScript::OnButtonPlay() {
   }
 }
 
+MakeCube* PlayScript::Board() const { return CubeManager ? CubeManager->GetComponent<MakeCube>() : nullptr; }
+
+// Only while the level is played: not in its opening, not once it is finished.
+void PlayScript::OnButtonUndo() {
+  MakeCube* board = Board();
+  if (KeyBusyTime > 0 || RunStep != 1007 || GameOverType != 0 || !board) return;
+  engine().log().Write("GUI OnButtonUndo");
+  if (board->Undo() == MakeCube::HistoryAnswer::StopsAtDeal) ShowNote(undoStopsNote_);
+}
+
+void PlayScript::OnButtonRedo() {
+  MakeCube* board = Board();
+  if (KeyBusyTime > 0 || RunStep != 1007 || GameOverType != 0 || !board) return;
+  engine().log().Write("GUI OnButtonRedo");
+  board->Redo();
+}
+
+void PlayScript::OnButtonRestart() {
+  auto* keeper = gameObject().GetComponent<SavedGameKeeper>();
+  if (KeyBusyTime > 0 || !keeper) return;
+  RecordBeforeLeaving();
+  engine().log().Write("GUI OnButtonRestart");
+  if (keeper->Restart()) KeyBusyTime = 0.75f;
+}
+
+void PlayScript::ShowNote(core::GameObject* note) {
+  if (!note) return;
+  if (shownNote_ && shownNote_ != note) shownNote_->SetActive(false);
+  note->SetActive(true);
+  shownNote_ = note;
+  noteTime_ = kNoteTime;
+}
+
+void PlayScript::RunNotes() {
+  if (!shownNote_) return;
+  noteTime_ -= engine().deltaTime();
+  if (noteTime_ > 0) return;
+  shownNote_->SetActive(false);
+  shownNote_ = nullptr;
+}
+
 void PlayScript::WriteRecord(int ret, int rel, float val) {
   // Once per finish, whichever comes first: the finish step or leaving.
   if (recordWritten_) return;
@@ -301,6 +340,15 @@ void PlayScript::CheckKeyboard() {
   const core::Input& input = engine().input();
   if (input.GetKeyDown(core::Key::PageUp)) Send(CamManager, TESSERA_MESSAGE(CameraProc, CamZoom), 15);
   if (input.GetKeyDown(core::Key::PageDown)) Send(CamManager, TESSERA_MESSAGE(CameraProc, CamZoom), -15);
+  CheckHistoryKeys(input);
+}
+
+// Ctrl+Z undoes; Ctrl+Shift+Z and Ctrl+Y redo; Ctrl+R restarts. Plain letters are not ours.
+void PlayScript::CheckHistoryKeys(const core::Input& input) {
+  using core::Key;
+  if (input.GetKeyDown(Key::Z, core::kCtrl)) OnButtonUndo();
+  if (input.GetKeyDown(Key::Z, core::kCtrl | core::kShift) || input.GetKeyDown(Key::Y, core::kCtrl)) OnButtonRedo();
+  if (input.GetKeyDown(Key::R, core::kCtrl)) OnButtonRestart();
 }
 
 void PlayScript::CheckTouch() {

@@ -16,6 +16,9 @@ struct Translation {
 constexpr Translation kChinese[] = {
     {"LEVEL", "关卡"},     {"TILES", "牌数"},     {"TIME", "时间"},       {"CLEARED", "过关"},
     {"CLASSIC", "经典模式"}, {"CHALLENGE", "挑战模式"},
+    {"Undo stops at the last shuffle", "撤销只能回到上次洗牌"},
+    {"No pairs left — shuffling", "没有可消的牌了——重新洗牌"},
+    {"CONTINUE", "继续游戏"},
 };
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "play/finish_effect.h"
 #include "play/play_resources.h"
 #include "play/play_script.h"
+#include "play/saved_game_keeper.h"
 #include "shell/scenes/captions.h"
 #include "shell/scenes/scene_layout.h"
 #include "shell/scenes/scene_list.h"
@@ -88,6 +89,33 @@ void BuildMenuPanel(Layout& ui, bool tall, core::GameObject& screen) {
   }
   ui.Button("PbHome", canvas, {kBottomLeft, kBottomLeft, kBottomLeft, {margin, margin}, {button, button}}, "UI/ButtonHome",
             "UI/ButtonHomePressed", screen, TESSERA_MESSAGE(tessera::PlayScript, OnButtonHome));
+
+  // Undo and redo beside home, restart above it: smaller, away from hint and reshuffle.
+  const float small = 140;
+  const float low = margin + (button - small) / 2;
+  const struct {
+    const char* name;
+    const char* sprite;
+    const char* pressed;
+    const char* method;
+    vec2 at;
+  } history[] = {
+      {"PbUndo", "UI/ButtonUndo", "UI/ButtonUndoPressed", TESSERA_MESSAGE(tessera::PlayScript, OnButtonUndo),
+       {margin + button + 30, low}},
+      {"PbRedo", "UI/ButtonRedo", "UI/ButtonRedoPressed", TESSERA_MESSAGE(tessera::PlayScript, OnButtonRedo),
+       {margin + button + small + 50, low}},
+      {"PbRestart", "UI/ButtonRestart", "UI/ButtonRestartPressed", TESSERA_MESSAGE(tessera::PlayScript, OnButtonRestart),
+       {margin + (button - small) / 2, margin + button + 30}},
+  };
+  for (const auto& h : history)
+    ui.Button(h.name, canvas, {kBottomLeft, kBottomLeft, kBottomLeft, h.at, {small, small}}, h.sprite, h.pressed, screen,
+              h.method);
+
+  // Brief notes over the board, shown by the screen; hidden until then.
+  core::UiText& note =
+      ui.Label("NoteUndoStops", canvas, {kCentre, kCentre, kCentre, {0, tall ? 420.0f : 300.0f}, {1000, 90}}, 48);
+  note.text = Caption("Undo stops at the last shuffle");
+  note.gameObject().SetActive(false);
 }
 
 // Hidden until the level is finished: the time, next level and back to the list.
@@ -132,6 +160,8 @@ void BuildMainGame(core::Engine& engine) {
 
   core::GameObject& screenObject = engine.CreateObject("PlayScript");
   screenObject.AddComponent<tessera::PlayScript>()._camPlayer = &camera;
+  // After the screen: it reads what the screen has done in each step.
+  screenObject.AddComponent<tessera::SavedGameKeeper>();
 
   engine.CreateObject("SpecialEffects").AddComponent<tessera::SpecialEffectsScript>().fireEffect =
       tessera::kFinishBurstTemplate;

@@ -234,8 +234,14 @@ class Soak {
     return true;
   }
 
+  // To a scene not seen yet while there is one: a game scene has many buttons
+  // and few of them leave it, so a walk by buttons alone may never get there.
   void Jump() {
-    PrepareFor(scenes_[static_cast<std::size_t>(draw_.Range(0, static_cast<int>(scenes_.size())))]);
+    std::vector<std::string> unseen;
+    for (const std::string& scene : scenes_)
+      if (figures_.framesByScene.count(scene) == 0) unseen.push_back(scene);
+    const std::vector<std::string>& from = unseen.empty() ? scenes_ : unseen;
+    PrepareFor(from[static_cast<std::size_t>(draw_.Range(0, static_cast<int>(from.size())))]);
     engine_->LoadScene(nextScene_);
   }
 
@@ -258,7 +264,7 @@ class Soak {
     if (roll < 70) return TwoFingers(true);
     if (roll < 76) return PressKey();
     if (roll < 87) return ClickButton();
-    if (roll < 99) {
+    if (roll < 98) {
       kind_ = "wait";
       return Frames(draw_.Range(1, 40));
     }
@@ -335,7 +341,10 @@ class Soak {
 
   bool PressKey() {
     kind_ = "key";
-    input().KeyDown(static_cast<core::Key>(draw_.Range(0, static_cast<int>(core::Key::Count))));
+    // Now and then with Ctrl, Shift or both held: undo, redo and restart are chords.
+    const auto key = static_cast<core::Key>(draw_.Range(0, static_cast<int>(core::Key::Count)));
+    const unsigned mods = draw_.Range(0, 3) == 0 ? static_cast<unsigned>(draw_.Range(1, 4)) : core::kNoMods;
+    input().KeyDown(key, mods);
     return Frame();
   }
 

@@ -1,0 +1,147 @@
+#include "play/saved_game_keeper.h"
+
+#include "board/make_cube.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "play/play_script.h"
+#include "progress/records.h"
+#include "progress/scene_names.h"
+#include "progress/selection_statics.h"
+
+namespace tessera {
+
+namespace {
+
+const char* GameScene(int mode) { return mode != 0 ? scenes::kChallengeGame : scenes::kClassicGame; }
+
+std::string LevelName(const SavedGame& game) {
+  return std::string(game.mode != 0 ? "challenge" : "classic") + " level " + std::to_string(game.level);
+}
+
+}  // namespace
+
+std::string SavedGameMisfit(const SavedGame& game) {
+  if (std::string why = MakeCube::SavedGameMisfit(game); !why.empty()) return why;
+  const PlayScript::Allowance allowance = PlayScript::AllowanceFor(game.level);
+  if (game.hints > allowance.hints || game.reshuffles > allowance.reshuffles)
+    return LevelName(game) + " gives " + std::to_string(allowance.hints) + " hints and " +
+           std::to_string(allowance.reshuffles) + " reshuffles, fewer than saved";
+  if (game.timePlayed > PlayScript::kLongestRun) return "the time played is beyond the clock";
+  return "";
+}
+
+std::optional<SavedGame> ContinuableGame(core::PrefStore& prefs, core::Log& log) {
+  std::optional<SavedGame> game = LoadSavedGame(prefs, log);
+  if (!game) return std::nullopt;
+  if (const std::string why = SavedGameMisfit(*game); !why.empty()) {
+    DropSavedGame(prefs, log, "it does not fit " + LevelName(*game) + ": " + why);
+    return std::nullopt;
+  }
+  return game;
+}
+
+const char* PrepareToContinue(core::PrefStore& prefs, core::Log& log, const SavedGame& game) {
+  SelectionStatics::SelThemes = game.mode;
+  (game.mode != 0 ? SelectionStatics::SelLevelB : SelectionStatics::SelLevelA) = game.level;
+  SelectionStatics::SelStyle = game.theme;
+  SelectionStatics::ContinueSavedGame = true;
+  // As the ladder would before a challenge level: a finish must not store a
+  // lower unlock progress than the one kept.
+  if (game.mode != 0) {
+    ChallengeRecordTimes times;
+    ReadChallengeRecords(prefs, log, times);
+  }
+  return GameScene(game.mode);
+}
+
+// ---------------------------------------------------------------- the keeper
+
+void SavedGameKeeper::OnStart() {
+  screen_ = gameObject().GetComponent<PlayScript>();
+  core::GameObject* scripts = engine().Find("Scripts");
+  board_ = scripts ? scripts->GetComponent<MakeCube>() : nullptr;
+  if (SelectionStatics::ContinueSavedGame) {
+    SelectionStatics::ContinueSavedGame = false;
+    resume_ = ContinuableGame(engine().prefs(), engine().log());
+    // Only the level this scene plays.
+    const int level = SelectionStatics::SelThemes != 0 ? SelectionStatics::SelLevelB : SelectionStatics::SelLevelA;
+    if (resume_ && (resume_->mode != SelectionStatics::SelThemes || resume_->level != level)) resume_.reset();
+  } else {
+    // Another level was chosen: the one kept is given up.
+    ClearSavedGame(engine().prefs());
+  }
+}
+
+// After the game screen has sent the level start in its first step, and
+// before the board's first deal.
+void SavedGameKeeper::OnFrame() {
+  if (!resume_ || !screen_ || !board_ || screen_->RunStep == 1000) return;
+  board_->RestoreGame(*resume_);
+  PlayScript::HintCount = resume_->hints;
+  PlayScript::ReshuffleCount = resume_->reshuffles;
+  screen_->ResumedRunTime = resume_->timePlayed;
+  engine().log().Write("Continue " + LevelName(*resume_) + ": " + std::to_string(resume_->tiles.size()) + " tiles, " +
+                       std::to_string(PlayScript::enPairAmounmt) + " pairs, " +
+                       core::FormatFloat(resume_->timePlayed) + " s played");
+  resume_.reset();
+  continued_ = true;
+}
+
+float SavedGameKeeper::TimePlayed() const {
+  return screen_->StartRunFlag ? screen_->CurrentRunTime : screen_->ResumedRunTime;
+}
+
+void SavedGameKeeper::OnGui() {
+  if (!screen_ || !board_ || resume_) return;
+  if (continued_ && !clockLogged_ && screen_->StartRunFlag) {
+    clockLogged_ = true;
+    engine().log().Write("Clock continues from " + core::FormatFloat(screen_->CurrentRunTime) + " s");
+  }
+  if (cleared_) return;
+  if (screen_->RunStep >= 10000) {
+    // Once the record is written the level is over.
+    if (screen_->RunStep == 10002) {
+      ClearSavedGame(engine().prefs());
+      cleared_ = true;
+    }
+    return;
+  }
+  if (!board_->Dealt()) return;
+  const float played = TimePlayed();
+  if (board_->changes() != savedChanges_ || played - savedTime_ >= kClockSaveInterval) Save(played);
+}
+
+void SavedGameKeeper::Save(float played) {
+  SavedGame game;
+  game.mode = screen_->SelThemes0;
+  game.level = screen_->SelLevel0;
+  game.theme = board_->SelStyle;
+  game.hints = PlayScript::HintCount;
+  game.reshuffles = PlayScript::ReshuffleCount;
+  game.timePlayed = played;
+  board_->CaptureGame(game);
+  StoreSavedGame(engine().prefs(), game);
+  savedChanges_ = board_->changes();
+  savedTime_ = played;
+}
+
+bool SavedGameKeeper::Restart() {
+  if (!screen_ || !board_ || !board_->Dealt()) return false;
+  SavedGame game;
+  game.mode = screen_->SelThemes0;
+  game.level = screen_->SelLevel0;
+  game.theme = board_->SelStyle;
+  const PlayScript::Allowance allowance = PlayScript::AllowanceFor(game.level);
+  game.hints = allowance.hints;
+  game.reshuffles = allowance.reshuffles;
+  game.startDeal = board_->StartDeal();
+  game.tiles = game.startDeal;
+  StoreSavedGame(engine().prefs(), game);
+  cleared_ = true;  // nothing more is saved from this scene
+  SelectionStatics::ContinueSavedGame = true;
+  engine().LoadScene(GameScene(game.mode));
+  return true;
+}
+
+}  // namespace tessera
