@@ -1,5 +1,7 @@
 #include "play/saved_game_keeper.h"
 
+#include "play/continue_game.h"
+
 #include "board/make_cube.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -15,45 +17,7 @@ namespace {
 
 const char* GameScene(int mode) { return mode != 0 ? scenes::kChallengeGame : scenes::kClassicGame; }
 
-std::string LevelName(const SavedGame& game) {
-  return std::string(game.mode != 0 ? "challenge" : "classic") + " level " + std::to_string(game.level);
-}
-
 }  // namespace
-
-std::string SavedGameMisfit(const SavedGame& game) {
-  if (std::string why = MakeCube::SavedGameMisfit(game); !why.empty()) return why;
-  const PlayScript::Allowance allowance = PlayScript::AllowanceFor(game.level);
-  if (game.hints > allowance.hints || game.reshuffles > allowance.reshuffles)
-    return LevelName(game) + " gives " + std::to_string(allowance.hints) + " hints and " +
-           std::to_string(allowance.reshuffles) + " reshuffles, fewer than saved";
-  if (game.timePlayed > PlayScript::kLongestRun) return "the time played is beyond the clock";
-  return "";
-}
-
-std::optional<SavedGame> ContinuableGame(core::PrefStore& prefs, core::Log& log) {
-  std::optional<SavedGame> game = LoadSavedGame(prefs, log);
-  if (!game) return std::nullopt;
-  if (const std::string why = SavedGameMisfit(*game); !why.empty()) {
-    DropSavedGame(prefs, log, "it does not fit " + LevelName(*game) + ": " + why);
-    return std::nullopt;
-  }
-  return game;
-}
-
-const char* PrepareToContinue(core::PrefStore& prefs, core::Log& log, const SavedGame& game) {
-  SelectionStatics::SelThemes = game.mode;
-  (game.mode != 0 ? SelectionStatics::SelLevelB : SelectionStatics::SelLevelA) = game.level;
-  SelectionStatics::SelStyle = game.theme;
-  SelectionStatics::ContinueSavedGame = true;
-  // As the ladder would before a challenge level: a finish must not store a
-  // lower unlock progress than the one kept.
-  if (game.mode != 0) {
-    ChallengeRecordTimes times;
-    ReadChallengeRecords(prefs, log, times);
-  }
-  return GameScene(game.mode);
-}
 
 // ---------------------------------------------------------------- the keeper
 
@@ -81,7 +45,7 @@ void SavedGameKeeper::OnFrame() {
   PlayScript::HintCount = resume_->hints;
   PlayScript::ReshuffleCount = resume_->reshuffles;
   screen_->ResumedRunTime = resume_->timePlayed;
-  engine().log().Write("Continue " + LevelName(*resume_) + ": " + std::to_string(resume_->tiles.size()) + " tiles, " +
+  engine().log().Write("Continue " + SavedLevelName(*resume_) + ": " + std::to_string(resume_->tiles.size()) + " tiles, " +
                        std::to_string(PlayScript::enPairAmounmt) + " pairs, " +
                        core::FormatFloat(resume_->timePlayed) + " s played");
   resume_.reset();

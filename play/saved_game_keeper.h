@@ -6,15 +6,9 @@
 // the level from its first deal.
 
 #include <optional>
-#include <string>
 
 #include "platform/core/component.h"
 #include "progress/saved_game.h"
-
-namespace core {
-class Log;
-class PrefStore;
-}  // namespace core
 
 namespace tessera {
 
@@ -47,13 +41,5 @@ class SavedGameKeeper : public core::Component {
   int savedChanges_ = -1;
   float savedTime_ = 0;
 };
-
-// What keeps a saved game from fitting the catalogue and its level's
-// allowance and clock, or "".
-std::string SavedGameMisfit(const SavedGame& game);
-// The stored game when it fits; one that does not is dropped with one log line.
-std::optional<SavedGame> ContinuableGame(core::PrefStore& prefs, core::Log& log);
-// Sets the selection statics to continue `game` and returns the scene to load.
-const char* PrepareToContinue(core::PrefStore& prefs, core::Log& log, const SavedGame& game);
 
 }  // namespace tessera

@@ -100,6 +100,14 @@ void BuildMenuScene(core::Engine& engine) {
                  "MenuSprite/logo", kButtonColour);
   BuildMainButtons(ui, canvas, screen, at);
   BuildStylePanel(ui, canvas, screen, at);
+  // Beside the first button on wide screens, under the last on tall ones;
+  // hidden until the screen finds a game to continue.
+  const vec2 continueAt = tall ? vec2{0, -(at.firstButton + 3 * at.buttonStep - 5)}
+                               : vec2{at.buttonSize.x + 60, -at.firstButton};
+  ui.Button("PbContinue", canvas, {kTopCentre, kTopCentre, kCentre, continueAt, at.buttonSize}, "MenuSprite/pb_continue",
+            "MenuSprite/pb_continue1", screen, TESSERA_MESSAGE(tessera::MenuScript, OnButtonContinue))
+      .gameObject()
+      .SetActive(false);
 
   // Last, so it draws over the buttons and takes the presses that land on it;
   // on wide screens centred in the room under the banner strip.

@@ -1,0 +1,173 @@
+// Undo, redo and restart in the real game scene, driven by scripts: keys and
+// button clicks as a player gives them, taps at the points of the traced pair.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "board/make_cube.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/script.h"
+#include "play/play_script.h"
+#include "play/play_trace.h"
+#include "progress/saved_game.h"
+#include "progress/scene_names.h"
+#include "progress/selection_statics.h"
+#include "shell/scenes/scene_list.h"
+#include "tests/support/headless.h"
+
+namespace {
+
+using tessera::MakeCube;
+using tessera::PlayScript;
+using tessera::SelectionStatics;
+
+struct Game {
+  Game() {
+    shell::RegisterAllScenes(h.engine());
+    h.log().StartCapture();
+    tessera::StartPlayTrace(h.engine());
+  }
+  void Start(int level) {
+    SelectionStatics::SelThemes = 0;
+    SelectionStatics::SelLevelA = level;
+    h.engine().StartFirstScene(tessera::scenes::kClassicGame);
+    h.Step();
+    Find();
+    Settle();
+  }
+  void Find() {
+    screen = h.engine().Find("PlayScript")->GetComponent<PlayScript>();
+    board = h.engine().Find("Scripts")->GetComponent<MakeCube>();
+  }
+  // Until the clock runs and nothing moves.
+  void Settle() {
+    ASSERT_TRUE(h.StepUntil([&] { return screen->RunStep == 1007 && !board->TilesMoving() && board->MoveTime <= 0; }, 900));
+    h.Step(2);  // the trace looks at a board at rest in its next frame
+  }
+  void Run(const std::string& text) {
+    const core::ScriptParseResult parsed = core::ParseScript(text, "session");
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    core::ScriptPlayer player(parsed.steps);
+    while (player.BeforeFrame(h.engine())) h.Step();
+    EXPECT_THAT(player.problems(), ::testing::IsEmpty());
+  }
+  // Taps both tiles of the pair the trace names last, as a script would.
+  void TakeTracedPair() {
+    const auto& lines = h.log().captured();
+    const auto last = std::find_if(lines.rbegin(), lines.rend(), [](const std::string& l) { return l.starts_with("trace pair "); });
+    ASSERT_NE(last, lines.rend());
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    ASSERT_EQ(std::sscanf(last->c_str(), "trace pair %f %f %f %f", &x1, &y1, &x2, &y2), 4);
+    const float height = h.backend().ScreenSize().y;
+    char text[160];
+    std::snprintf(text, sizeof text, "tap %.0f %.0f\nwait 10\ntap %.0f %.0f\nwait 90\n", x1, height - y1, x2, height - y2);
+    const int before = PlayScript::CardAmount;
+    Run(text);
+    ASSERT_EQ(PlayScript::CardAmount, before - 2);
+    Settle();
+  }
+  std::vector<tessera::SavedTile> Tiles() const {
+    tessera::SavedGame game;
+    board->CaptureGame(game);
+    return game.tiles;
+  }
+  // The play time the clock should show: engine time since it started.
+  double clockStart() { return h.engine().timeAsDouble() - screen->CurrentRunTime; }
+
+  testing_support::Headless h;
+  PlayScript* screen = nullptr;
+  MakeCube* board = nullptr;
+};
+
+// Three pairs taken, two undone (a key and the button), one redone (the other
+// key): the board, its counts and the clock are those of two pairs taken.
+TEST(HistoryRun, ThreePairsTwoUndoneOneRedoneLeaveTheBoardOfTwo) {
+  Game game;
+  game.Start(0);
+  const double clockStart = game.clockStart();
+  game.TakeTracedPair();
+  game.TakeTracedPair();
+  const std::vector<tessera::SavedTile> afterTwo = game.Tiles();
+  const int pairsAfterTwo = PlayScript::enPairAmounmt;
+  game.TakeTracedPair();
+  ASSERT_EQ(PlayScript::CardAmount, 58);
+
+  game.Run("key Ctrl+Z\nwait 60\nclick MenuPanel/Canvas/PbUndo\nwait 60\n");
+  EXPECT_EQ(PlayScript::CardAmount, 62);
+  EXPECT_EQ(game.h.LogCount("GUI OnButtonUndo"), 2);
+  game.Run("key Ctrl+Y\nwait 90\n");
+  game.Settle();
+
+  EXPECT_EQ(PlayScript::CardAmount, 60);
+  EXPECT_EQ(game.Tiles(), afterTwo);
+  EXPECT_EQ(PlayScript::enPairAmounmt, pairsAfterTwo);
+  EXPECT_EQ(game.h.engine().Find("MenuPanel/Canvas/TilesText")->GetComponent<core::UiText>()->text,
+            "60(" + std::to_string(pairsAfterTwo) + ")");
+  EXPECT_NEAR(game.clockStart(), clockStart, 1.0 / 60 + 1e-4) << "undo and redo leave the clock running";
+  EXPECT_TRUE(game.h.LogHas("trace tiles 60"));
+}
+
+TEST(HistoryRun, CtrlShiftZRedoesAndPlainLettersDoNothing) {
+  Game game;
+  game.Start(0);
+  game.TakeTracedPair();
+  game.Run("key Z\nkey Y\nwait 30\n");
+  EXPECT_EQ(PlayScript::CardAmount, 62) << "Z and Y without Ctrl are not undo or redo";
+  game.Run("key Ctrl+Z\nwait 60\n");
+  EXPECT_EQ(PlayScript::CardAmount, 64);
+  game.Run("key Ctrl+Shift+Z\nwait 90\n");
+  EXPECT_EQ(PlayScript::CardAmount, 62);
+}
+
+// After a reshuffle the history is gone: undo says so for a moment.
+TEST(HistoryRun, UndoAfterAReshuffleSaysItStopsThere) {
+  Game game;
+  game.Start(0);
+  game.TakeTracedPair();
+  game.Run("click MenuPanel/Canvas/PbReshuffle\nwait 120\n");
+  game.Settle();
+  const std::vector<tessera::SavedTile> dealt = game.Tiles();
+  core::GameObject* note = game.h.engine().Find("MenuPanel/Canvas/NoteUndoStops");
+  ASSERT_NE(note, nullptr);
+  EXPECT_FALSE(note->activeSelf());
+  game.Run("key Ctrl+Z\nwait 2\n");
+  EXPECT_TRUE(note->activeSelf());
+  EXPECT_EQ(game.Tiles(), dealt);
+  game.Run("wait 2s\n");
+  EXPECT_FALSE(note->activeSelf()) << "briefly";
+}
+
+// Restart: the deal the level began with, the clock at zero, a fresh allowance.
+TEST(HistoryRun, RestartPlaysTheSameDealFromZero) {
+  Game game;
+  game.Start(3);
+  const std::vector<tessera::SavedTile> firstDeal = game.Tiles();
+  game.TakeTracedPair();
+  game.Run("click MenuPanel/Canvas/PbHint\nwait 3s\n");
+  ASSERT_EQ(PlayScript::HintCount, 4);
+  game.TakeTracedPair();
+  ASSERT_GT(game.screen->CurrentRunTime, 4.0f);
+
+  game.Run("key Ctrl+R\nwait 2\n");
+  game.Find();
+  EXPECT_EQ(game.screen->CurrentRunTime, 0.0f);
+  game.Settle();
+  EXPECT_EQ(game.Tiles(), firstDeal);
+  EXPECT_EQ(PlayScript::CardAmount, static_cast<int>(firstDeal.size()));
+  EXPECT_EQ(PlayScript::HintCount, 5);
+  EXPECT_LT(game.screen->CurrentRunTime, 0.5f) << "the clock starts again from zero";
+  EXPECT_EQ(game.board->Undo(), MakeCube::HistoryAnswer::Nothing) << "a fresh history";
+  // The same deal again from the button.
+  game.TakeTracedPair();
+  game.Run("click MenuPanel/Canvas/PbRestart\nwait 2\n");
+  game.Find();
+  game.Settle();
+  EXPECT_EQ(game.Tiles(), firstDeal);
+}
+
+}  // namespace
