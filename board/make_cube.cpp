@@ -242,6 +242,7 @@ void MakeCube::OnFrame() {
 
   MoveRandom();
   ReturnTilesProc();
+  RunNoMatch();
 }
 
 // What is left after a removal: a lone free tile gets its column spread, a
@@ -264,6 +265,7 @@ void MakeCube::ScheduleAutomaticReshuffle() {
   if (ShowHintTime > 0.1f) ShowHintTime = 0.1f;
   RepTime = 1.5f;
   BusyTime = 2;
+  ++automaticReshuffles_;
 }
 
 }  // namespace tessera

@@ -152,6 +152,16 @@ class MakeCube : public core::Component {
   // Tiles fly, a deal or a check is due, or input is locked: undo and redo wait.
   bool TilesMoving() const;
   bool CanUndo() const { return !undo_.empty(); }
+
+  // --- feedback beyond the rules
+  // Sent to the board's own object with the name of the sound to play
+  // ("mismatch"); whatever plays sounds there answers it, else it is dropped.
+  static constexpr const char* kPlaySound = "PlaySound";
+  static constexpr const char* kMismatchSound = "mismatch";
+  static constexpr float kNoMatchTime = 0.45f;
+  core::GameObject* NoMatchMark() const { return noMatchMark_; }
+  // Automatic re-deals scheduled so far (a board with no pair left).
+  int automaticReshuffles() const { return automaticReshuffles_; }
   bool CanRedo() const { return !redo_.empty(); }
 
   // --- a level in play, kept and restored (progress/saved_game.h)
@@ -270,6 +280,12 @@ class MakeCube : public core::Component {
     float time = 0;  // in the whole flight
   };
   std::vector<ReturnFlight> returning_;
+
+  void ShowNoMatch(core::vec3 at);
+  void RunNoMatch();
+  core::GameObject* noMatchMark_ = nullptr;
+  float noMatchTime_ = 0;
+  int automaticReshuffles_ = 0;
 
   // Row masks of the last fast free scan (bit x of row y, layer z), which the
   // fast pair count reads while nothing has changed since.

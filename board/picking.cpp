@@ -1,6 +1,7 @@
 // Picks by object name, matching pairs, the selection marker, the pick effect
 // and the two-phase exit animation of removed tiles.
 
+#include "board/board_resources.h"
 #include "board/make_cube.h"
 #include "board/tile_name.h"
 #include "platform/core/engine.h"
@@ -50,6 +51,9 @@ void MakeCube::SeledObject(std::string_view str) {
       RemovePair(first, second);
       return;
     }
+    // Another face: the selection moves on as ever, and the tile it leaves says why.
+    if (const core::GameObject* left = TileAt(TouchLocX0, TouchLocY0, TouchLocZ0))
+      ShowNoMatch(left->transform().position());
   }
 
   CreateExp(position);
@@ -80,6 +84,21 @@ void MakeCube::RemovePair(TileCell first, TileCell second) {
     FinalDelayTime = 0.5f;
   }
   ++changes_;
+}
+
+void MakeCube::ShowNoMatch(core::vec3 at) {
+  if (noMatchMark_) engine().Destroy(noMatchMark_);
+  noMatchMark_ = engine().Instantiate(kNoMatchTemplate, at + core::vec3(0.0f, 0.0f, 0.075f), core::EulerToQuat({0, 180, 0}));
+  noMatchTime_ = kNoMatchTime;
+  gameObject().SendMessage(kPlaySound, std::string_view(kMismatchSound));
+}
+
+void MakeCube::RunNoMatch() {
+  if (!noMatchMark_) return;
+  noMatchTime_ -= engine().deltaTime();
+  if (noMatchTime_ > 0) return;
+  engine().Destroy(noMatchMark_);
+  noMatchMark_ = nullptr;
 }
 
 void MakeCube::ShowMaskCube0(core::vec3 pos) {

@@ -113,7 +113,13 @@ void PlayScript::OffsetTopImage() {
 
 void PlayScript::InitFinalPanel() {
   undoStopsNote_ = engine().Find("MenuPanel/Canvas/NoteUndoStops");
-  if (undoStopsNote_) undoStopsNote_->SetActive(false);
+  shufflingNote_ = engine().Find("MenuPanel/Canvas/NoteShuffling");
+  for (core::GameObject* note : {undoStopsNote_, shufflingNote_})
+    if (note) note->SetActive(false);
+  finalLevelText_ = TextAt(engine(), "FinalPanel/Canvas/FinalLevelText");
+  finalBestText_ = TextAt(engine(), "FinalPanel/Canvas/FinalBestText");
+  finalNewBest_ = engine().Find("FinalPanel/Canvas/FinalNewBest");
+  if (finalNewBest_) finalNewBest_->SetActive(false);
   FinalPanel = engine().Find("FinalPanel");
   FinalTimeText = TextAt(engine(), "FinalPanel/Canvas/FinalTimeText");
   SetText(FinalTimeText, "");
@@ -122,6 +128,14 @@ void PlayScript::InitFinalPanel() {
 
 void PlayScript::ShowFinalPanel() {
   SetText(FinalTimeText, FinalTimeFormatted);
+  // The best time as the record writer is about to leave it: this finish when it beats the stored one.
+  const float stored = engine().prefs().GetFloat(RecordTimeKey(SelThemes0, SelLevel0));
+  const bool counts = CurrentRunTime >= kShortestRecord;
+  const bool newBest = counts && (stored < kShortestRecord || CurrentRunTime < stored);
+  const float best = newBest ? CurrentRunTime : stored;
+  SetText(finalLevelText_, std::to_string(SelLevel1));
+  SetText(finalBestText_, best >= kShortestRecord ? FormatRunTime(best) : "--:--");
+  if (finalNewBest_) finalNewBest_->SetActive(newBest);
   if (FinalPanel) FinalPanel->SetActive(true);
 }
 
@@ -139,8 +153,17 @@ void PlayScript::OnFrame() {
   if (KeyBusyTime >= 0) KeyBusyTime -= dt;
   if (StepCount >= 0) StepCount -= dt;
   RunStepMachine();
+  NoticeAutomaticReshuffle();
   RunNotes();
   CheckTouch();
+}
+
+// The board re-deals by itself when no pair is left; said, so it does not look like a glitch.
+void PlayScript::NoticeAutomaticReshuffle() {
+  const MakeCube* board = Board();
+  if (!board || board->automaticReshuffles() == reshufflesSeen_) return;
+  reshufflesSeen_ = board->automaticReshuffles();
+  ShowNote(shufflingNote_);
 }
 
 void PlayScript::RunStepMachine() {

@@ -120,7 +120,14 @@ class PlayScript : public core::Component, public PlayStatics {
   void CheckHistoryKeys(const core::Input& input);
   void ShowNote(core::GameObject* note);
   void RunNotes();
+  void NoticeAutomaticReshuffle();
   core::GameObject* undoStopsNote_ = nullptr;
+  core::GameObject* shufflingNote_ = nullptr;
+  int reshufflesSeen_ = 0;
+  // The final panel's level, best time and its "New best!".
+  core::UiText* finalLevelText_ = nullptr;
+  core::UiText* finalBestText_ = nullptr;
+  core::GameObject* finalNewBest_ = nullptr;
   core::GameObject* shownNote_ = nullptr;
   float noteTime_ = 0;
   void Send(core::GameObject* target, const char* method, float value);

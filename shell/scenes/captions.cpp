@@ -18,7 +18,7 @@ constexpr Translation kChinese[] = {
     {"CLASSIC", "经典模式"}, {"CHALLENGE", "挑战模式"},
     {"Undo stops at the last shuffle", "撤销只能回到上次洗牌"},
     {"No pairs left — shuffling", "没有可消的牌了——重新洗牌"},
-    {"CONTINUE", "继续游戏"},
+    {"CONTINUE", "继续游戏"},     {"BEST", "最佳"},        {"New best!", "新纪录！"},
 };
 
 }  // namespace

@@ -28,17 +28,26 @@ constexpr vec4 kBarColour{0.12f, 0.16f, 0.24f, 0.92f};
 constexpr vec4 kBadgeColour{0.85f, 0.25f, 0.22f, 1.0f};
 constexpr vec4 kPanelColour{0.10f, 0.12f, 0.18f, 0.95f};
 
-// The red counter disc shows only while its counter has something to say.
+// The red counter disc shows only while its counter has something to say; a
+// button whose allowance is spent looks it, though a press still reaches its handler.
 class CounterBadge : public core::Component {
  public:
-  CounterBadge(core::UiImage& disc, const core::UiText& count) : disc_(disc), count_(count) {}
+  CounterBadge(core::UiImage& disc, const core::UiText& count, core::UiImage& face)
+      : disc_(disc), count_(count), face_(face), colour_(face.color) {}
   // After the screen has written its texts in the same pass (it was created first).
-  void OnGui() override { disc_.gameObject().SetActive(!count_.text.empty()); }
+  void OnGui() override {
+    const bool left = !count_.text.empty();
+    disc_.gameObject().SetActive(left);
+    face_.color = left ? colour_ : colour_ * kSpent;
+  }
   void OnStart() override { OnGui(); }
+  static constexpr vec4 kSpent{0.55f, 0.55f, 0.55f, 0.6f};
 
  private:
   core::UiImage& disc_;
   const core::UiText& count_;
+  core::UiImage& face_;
+  vec4 colour_;
 };
 
 // The top bar with level, tiles and time, under the banner strip; hint and
@@ -85,7 +94,7 @@ void BuildMenuPanel(Layout& ui, bool tall, core::GameObject& screen) {
     core::UiImage& badgeImage = ui.Image(badge, "UI/Badge", kBadgeColour);
     badge.SetActive(false);  // until its counter has something to say
     core::UiText& count = ui.Label("Text", b, {kTopRight, kTopRight, kCentre, {-12, -12}, {64, 64}}, 36);
-    b.AddComponent<CounterBadge>(badgeImage, count);  // on the button, which stays active
+    b.AddComponent<CounterBadge>(badgeImage, count, *b.GetComponent<core::UiImage>());  // on the button, which stays active
   }
   ui.Button("PbHome", canvas, {kBottomLeft, kBottomLeft, kBottomLeft, {margin, margin}, {button, button}}, "UI/ButtonHome",
             "UI/ButtonHomePressed", screen, TESSERA_MESSAGE(tessera::PlayScript, OnButtonHome));
@@ -116,6 +125,10 @@ void BuildMenuPanel(Layout& ui, bool tall, core::GameObject& screen) {
       ui.Label("NoteUndoStops", canvas, {kCentre, kCentre, kCentre, {0, tall ? 420.0f : 300.0f}, {1000, 90}}, 48);
   note.text = Caption("Undo stops at the last shuffle");
   note.gameObject().SetActive(false);
+  core::UiText& shuffling =
+      ui.Label("NoteShuffling", canvas, {kCentre, kCentre, kCentre, {0, tall ? 420.0f : 300.0f}, {1000, 90}}, 48);
+  shuffling.text = Caption("No pairs left — shuffling");
+  shuffling.gameObject().SetActive(false);
 }
 
 // Hidden until the level is finished: the time, next level and back to the list.
@@ -129,8 +142,25 @@ void BuildFinalPanel(Layout& ui, core::GameObject& screen) {
   ui.Image(ribbon, "UI/Ribbon", {0.85f, 0.55f, 0.15f, 1.0f});
   ui.Label("Title", ribbon, {{0, 0}, {1, 1}, kCentre, {0, 8}, {0, 0}}, 60).text = Caption("CLEARED");
   // Dark ink on the cream panel art, white on the plain dark stand-in.
-  ui.Label("FinalTimeText", canvas, {kCentre, kCentre, kCentre, {0, 60}, {600, 140}}, 110).color =
-      artPanel ? vec4{0.35f, 0.22f, 0.12f, 1.0f} : vec4{1.0f};
+  const vec4 ink = artPanel ? vec4{0.35f, 0.22f, 0.12f, 1.0f} : vec4{1.0f};
+  ui.Label("FinalTimeText", canvas, {kCentre, kCentre, kCentre, {0, 80}, {600, 130}}, 110).color = ink;
+  core::UiText& newBest = ui.Label("FinalNewBest", canvas, {kCentre, kCentre, kCentre, {0, 165}, {600, 50}}, 40);
+  newBest.text = Caption("New best!");
+  newBest.color = {0.85f, 0.3f, 0.1f, 1.0f};
+  newBest.gameObject().SetActive(false);
+  // The level and the best time side by side, each under its caption.
+  const struct {
+    const char* name;
+    const char* caption;
+    float x;
+  } facts[] = {{"FinalLevelText", "LEVEL", -160}, {"FinalBestText", "BEST", 160}};
+  for (const auto& f : facts) {
+    core::UiText& value = ui.Label(f.name, canvas, {kCentre, kCentre, kCentre, {f.x, -35}, {300, 60}}, 48);
+    value.color = ink;
+    core::UiText& caption = ui.Label("Caption", value.gameObject(), {kTopCentre, kTopCentre, kCentre, {0, 10}, {300, 30}}, 24);
+    caption.text = Caption(f.caption);
+    caption.color = ink * vec4{1, 1, 1, 0.75f};
+  }
   ui.Button("PbNext", canvas, {kCentre, kCentre, kCentre, {130, -150}, {170, 170}}, "UI/ButtonNext",
             "UI/ButtonNextPressed", screen, TESSERA_MESSAGE(tessera::PlayScript, OnButtonPlay));
   ui.Button("PbHome", canvas, {kCentre, kCentre, kCentre, {-130, -150}, {170, 170}}, "UI/ButtonHome",

@@ -8,6 +8,7 @@
 #include "board/board_resources.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/physics.h"
 #include "tests/board/board_fixture.h"
 
 namespace tessera::board_test {
@@ -148,6 +149,7 @@ TEST_P(HistoryDeal, ADealOrASpreadStartsANewHistory) {
   }
   StepSeconds(3.5f);
   const std::vector<SavedTile> dealt = Tiles();
+  EXPECT_EQ(board->automaticReshuffles(), c.requested || std::string(c.what) == "column spread" ? 0 : 1);
   EXPECT_EQ(board->Undo(), Answer::StopsAtDeal);
   EXPECT_EQ(Tiles(), dealt) << "nothing comes back";
   EXPECT_EQ(board->Redo(), Answer::Nothing);
@@ -266,6 +268,43 @@ TEST(SavedBoards, AGameThatNoLongerFitsItsLevelIsNamedForWhy) {
     EXPECT_NE(MakeCube::SavedGameMisfit(game).find(c.says), std::string::npos)
         << c.what << ": " << MakeCube::SavedGameMisfit(game);
   }
+}
+
+}  // namespace
+}  // namespace tessera::board_test
+
+namespace tessera::board_test {
+namespace {
+
+// Answers the board's sound requests and keeps their names.
+class SoundNames : public core::Component {
+ public:
+  std::vector<std::string> names;
+  void PlaySound(std::string_view name) { names.emplace_back(name); }
+  TESSERA_MESSAGES(SoundNames, TESSERA_ON(SoundNames, PlaySound))
+};
+
+// A wrong second pick: the selection moves on as ever; the tile it leaves gets
+// a brief red plate and the board asks for the mismatch sound.
+TEST_F(History, AWrongSecondPickMarksTheTileItLeaves) {
+  LoadRow();
+  auto& sounds = scripts->AddComponent<SoundNames>();
+  const TileCell a = Column(1), b = Column(5);
+  const core::vec3 at = TileAt(a)->transform().position();
+  PickCell(a);
+  EXPECT_EQ(board->NoMatchMark(), nullptr) << "a first pick is no mismatch";
+  PickCell(b);
+  EXPECT_EQ(board->SeledName0, NameAt(b)) << "the selection moved to the new tile";
+  EXPECT_EQ(MakeCube::SeledCount, 1);
+  ASSERT_NE(board->NoMatchMark(), nullptr);
+  EXPECT_TRUE(core::Approximately(board->NoMatchMark()->transform().position(), at + core::vec3(0, 0, 0.075f)));
+  EXPECT_EQ(board->NoMatchMark()->GetComponent<core::BoxCollider>(), nullptr) << "a pick never hits it";
+  EXPECT_EQ(sounds.names, std::vector<std::string>{MakeCube::kMismatchSound});
+  StepSeconds(MakeCube::kNoMatchTime + 0.05f);
+  EXPECT_EQ(board->NoMatchMark(), nullptr) << "brief";
+  PickCell(Column(7));
+  EXPECT_EQ(PlayStatics::CardAmount, 6) << "the B's match";
+  EXPECT_EQ(board->NoMatchMark(), nullptr) << "a match is no mismatch";
 }
 
 }  // namespace

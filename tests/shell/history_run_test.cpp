@@ -11,7 +11,10 @@
 #include "board/make_cube.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/prefs.h"
 #include "platform/core/script.h"
+#include "platform/core/ui.h"
+#include "play/demo_player.h"
 #include "play/play_script.h"
 #include "play/play_trace.h"
 #include "progress/saved_game.h"
@@ -168,6 +171,39 @@ TEST(HistoryRun, RestartPlaysTheSameDealFromZero) {
   game.Find();
   game.Settle();
   EXPECT_EQ(game.Tiles(), firstDeal);
+}
+
+// Spent allowance: the button looks it, yet a press still reaches its handler.
+TEST(HistoryRun, SpentHintAndReshuffleButtonsLookDimmed) {
+  for (const int level : {0, 10}) {
+    SCOPED_TRACE(level);
+    Game game;
+    game.Start(level);
+    for (const char* path : {"MenuPanel/Canvas/PbHint", "MenuPanel/Canvas/PbReshuffle"}) {
+      core::GameObject* button = game.h.engine().Find(path);
+      ASSERT_NE(button, nullptr);
+      const float alpha = button->GetComponent<core::UiImage>()->color.w;
+      EXPECT_EQ(alpha < 1.0f, level == 10) << path;
+      EXPECT_TRUE(button->GetComponent<core::UiButton>()->interactable) << path;
+    }
+  }
+}
+
+// The final panel names the level and the best time, and says when it is a new one.
+TEST(HistoryRun, TheFinalPanelShowsLevelBestTimeAndNewBest) {
+  for (const float stored : {0.0f, 2.5f}) {
+    SCOPED_TRACE(stored);
+    Game game;
+    game.h.engine().prefs().SetFloat("RecordTimeA_0", stored);
+    tessera::StartDemoPlayer(game.h.engine());
+    game.Start(0);
+    ASSERT_TRUE(game.h.StepUntil([&] { return game.screen->RunStep == 10002; }, 60 * 600));
+    auto text = [&](const char* path) { return game.h.engine().Find(path)->GetComponent<core::UiText>()->text; };
+    EXPECT_EQ(text("FinalPanel/Canvas/FinalLevelText"), "1");
+    const bool newBest = stored == 0.0f;
+    EXPECT_EQ(text("FinalPanel/Canvas/FinalBestText"), newBest ? text("FinalPanel/Canvas/FinalTimeText") : "00:02");
+    EXPECT_EQ(game.h.engine().Find("FinalPanel/Canvas/FinalNewBest")->activeSelf(), newBest);
+  }
 }
 
 }  // namespace
