@@ -245,6 +245,20 @@ void MakeCube::OnFrame() {
   RunNoMatch();
 }
 
+float MakeCube::NextChangeIn() const {
+  if (MoveTime > 0 || !returning_.empty()) return 0;
+  for (int slot = 0; slot < kUsedRemovalSlots; ++slot) {
+    const auto s = static_cast<std::size_t>(slot);
+    if (childPreRemovedCubeIdx[s] >= 1 && childPreRemovedCubeTime[s] > 0) return 0;
+  }
+  float next = kNoTimedChange;
+  for (const float countdown : {FinalDelayTime, ShowHintTime, RepTime, MaskCanbeSelectTime})
+    if (countdown > 0) next = std::min(next, countdown);
+  if (BusyTime >= 0) next = std::min(next, BusyTime);
+  if (noMatchMark_) next = std::min(next, std::max(noMatchTime_, 0.0f));
+  return next;
+}
+
 // What is left after a removal: a lone free tile gets its column spread, a
 // board without a removable pair is re-dealt a moment later.
 void MakeCube::CheckAfterRemoval() {

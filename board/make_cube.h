@@ -64,6 +64,8 @@ class MakeCube : public core::Component {
 
   void OnStart() override;
   void OnFrame() override;
+  // At once while tiles move; else its next timer (hint, re-deal, input lock, finish).
+  float NextChangeIn() const override;
 
   // --- statics shared with the game screen
   static int DefMaxX, DefMaxY, DefMaxZ, CardDefAmount;

@@ -36,6 +36,7 @@ class MenuScript : public core::Component, public SelectionStatics {
 
   void OnStart() override;
   void OnFrame() override;
+  float NextChangeIn() const override { return KeyBusyTime >= 0 ? KeyBusyTime : kNoTimedChange; }
   void OnGui() override;
 
   void OnButtonClassic();

@@ -107,6 +107,14 @@ void StepLevelScript::OnFrame() {
   if (KeyBusyTime >= 0) KeyBusyTime -= dt;
 }
 
+float StepLevelScript::NextChangeIn() const {
+  if (RunStep == kDrawPage || RunStep == kLeave) return 0;
+  float next = kNoTimedChange;
+  for (const float countdown : {StepCount, KeyBusyTime})
+    if (countdown >= 0) next = std::min(next, countdown);
+  return next;
+}
+
 void StepLevelScript::OnGui() {
   if (engine().input().GetKeyDown(core::Key::Escape)) RunStep = kLeave;
 }

@@ -44,6 +44,8 @@ class StepLevelScript : public core::Component {
 
   void OnStart() override;
   void OnFrame() override;
+  // At once while a page is drawn or the screen left; else its countdowns.
+  float NextChangeIn() const override;
   void OnGui() override;
 
   void OnButtonCell(int rei);

@@ -44,6 +44,12 @@ void CameraProc::OnFrame() {
   }
 }
 
+float CameraProc::NextChangeIn() const {
+  for (const float time : {CamRotXTime, CamRotYTime, CamZoomTime, CamMoveXTime, CamMoveYTime})
+    if (time > 0) return 0;
+  return kNoTimedChange;
+}
+
 void CameraProc::Orbit(float& time, float speed, float angle, core::vec3 axis) {
   if (time <= 0) return;
   const float dt = engine().deltaTime();

@@ -30,6 +30,8 @@ class CameraProc : public core::Component {
 
   void OnStart() override;
   void OnFrame() override;
+  // At once while a move runs; the rig only moves on command.
+  float NextChangeIn() const override;
 
   void CamRotX(float val);
   void CamRotY(float val);

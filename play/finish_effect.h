@@ -27,6 +27,7 @@ class SpecialEffectsScript : public core::Component {
   void OnDestroy() override;
 
   void Explosion(core::vec3 position);
+  float NextChangeIn() const override { return kNoTimedChange; }  // spawns on call only
 
  private:
   core::ParticleSystem* instantiate(std::string_view templatePath, core::vec3 position);
@@ -40,6 +41,7 @@ class SpecialEffectsScript : public core::Component {
 class FinalProc : public core::Component {
  public:
   void CreateFinalTime(std::string_view);
+  float NextChangeIn() const override { return kNoTimedChange; }
   TESSERA_MESSAGES(FinalProc, TESSERA_ON(FinalProc, CreateFinalTime))
 };
 

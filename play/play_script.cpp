@@ -224,6 +224,20 @@ void PlayScript::Send(core::GameObject* target, const char* method, float value)
   if (target) target->SendMessage(method, value);
 }
 
+float PlayScript::NextChangeIn() const {
+  if (RunStep == 1000 || RunStep == 10000) return 0;
+  if (GameOverType == 0 && StartRunFlag && MakeCube::FinalFlag) return 0;
+  float next = kNoTimedChange;
+  for (const float countdown : {KeyBusyTime, StepCount, CheckTouchTime, CheckTouchTime1})
+    if (countdown >= 0) next = std::min(next, countdown);
+  if (shownNote_) next = std::min(next, std::max(noteTime_, 0.0f));
+  if (GameOverType == 0 && StartRunFlag) {
+    const float elapsed = engine().time() - StartRunTime;
+    if (elapsed < kLongestRun) next = std::min(next, std::floor(elapsed) + 1 - elapsed);
+  }
+  return next;
+}
+
 // ------------------------------------------------------------ clock and texts
 
 void PlayScript::OnGui() {

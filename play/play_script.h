@@ -68,6 +68,9 @@ class PlayScript : public core::Component, public PlayStatics {
   void OnStart() override;
   void OnFrame() override;
   void OnGui() override;
+  // Its countdowns and the clock's next whole second; at once while a level
+  // starts or closes.
+  float NextChangeIn() const override;
 
   void OnButtonPlay();
   void OnButtonHome();

@@ -23,6 +23,8 @@ class SavedGameKeeper : public core::Component {
   void OnStart() override;
   void OnFrame() override;
   void OnGui() override;
+  // Saves follow what others change; only a game still to put back is due.
+  float NextChangeIn() const override { return resume_ ? 0 : kNoTimedChange; }
 
   // Stores the level as first dealt, with a fresh allowance and the clock at
   // zero, and opens the game scene again to play it. False before the first deal.

@@ -48,6 +48,8 @@ class StartScript : public core::Component, public AdvertRequests, public BootSt
   void OnStart() override;
   void OnFrame() override;
   void OnDestroy() override;
+  // The boot countdown, a raised advert request or the scheduler's pause.
+  float NextChangeIn() const override;
 
   // Opens the main menu; called once, by the boot countdown.
   void Start1();

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/core/component.h"
 #include "platform/core/input.h"
 
 namespace core {
@@ -177,6 +178,15 @@ class LocalAdService : public AdService {
   }
 
   bool HoldsScreen() const override { return pauseWhileShowing_ && OpenCard(); }
+
+  // The next load to complete; what is shown only changes on input or a call.
+  float NextChangeIn() const override {
+    float next = Component::kNoTimedChange;
+    for (const auto& weak : states_)
+      if (const auto state = weak.lock(); state && !state->destroyed && state->loadCountdown >= 0)
+        next = std::min(next, state->loadCountdown);
+    return next;
+  }
 
   void HandleInput(Input& input, vec2 screen) override {
     if (LocalAdState* card = OpenCard()) return HandleCardInput(*card, input, screen);

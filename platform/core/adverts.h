@@ -106,6 +106,9 @@ class AdService {
   virtual void HandleInput(Input&, vec2 /*screen*/) {}
   // What to draw over everything, back to front.
   virtual std::vector<AdDrawItem> DrawList(vec2 /*screen*/) const { return {}; }
+  // Seconds until the service delivers an event or changes what it draws by
+  // itself; a service that cannot tell says 0 and the loop keeps stepping.
+  virtual float NextChangeIn() const { return 0; }
 };
 
 // A house advert: the art by sprite path with its natural size (the backend

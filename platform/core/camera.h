@@ -16,7 +16,7 @@ struct Viewport {
   float x = 0, y = 0, width = 1, height = 1;
 };
 
-class Camera : public Component {
+class Camera : public PassiveComponent {
  public:
   float fieldOfView = 60.0f;  // vertical, degrees
   float nearClip = 0.3f;

@@ -140,6 +140,7 @@ void Engine::LoadPendingScene() {
     if (!object->keepAcrossLoads_ && !object->parent_) MarkDestroyed(object.get());
   RemoveDestroyed();
   sceneName_ = name;
+  ++sceneLoads_;
   it->second(*this);
 }
 
@@ -184,6 +185,24 @@ bool Engine::Runs(const Component& component, bool screenHeld) const {
   const GameObject* root = &component.gameObject();
   while (root->parent_) root = root->parent_;
   return root->keepAcrossLoads_;
+}
+
+float Engine::NextChangeIn() const {
+  // A write the store could not take yet is retried each frame until it lands.
+  if (scenePending_ || anyDestroyed_ || !input_.idle() || prefs_->pendingWrites() > 0) return 0;
+  const bool screenHeld = adverts_ && adverts_->HoldsScreen();
+  float next = adverts_ ? adverts_->NextChangeIn() : Component::kNoTimedChange;
+  for (const Component* c : components_) {
+    if (!Runs(*c, screenHeld)) continue;
+    if (!c->started_) return 0;
+    next = std::min(next, c->NextChangeIn());
+    if (next <= 0) return 0;
+  }
+  // Engine time stands while the screen is held: a delayed destroy then waits for input.
+  if (!screenHeld)
+    for (const DelayedDestroy& d : delayedDestroys_)
+      next = std::min(next, static_cast<float>(static_cast<double>(d.dueTick - clockTicks_) / kTicksPerSecond));
+  return std::max(next, 0.0f);
 }
 
 void Engine::Step(float dt) {

@@ -120,12 +120,19 @@ class Engine {
   // fixtures, before any frame runs. Never call it from a component.
   void StartFirstScene(std::string name);
   const std::string& sceneName() const { return sceneName_; }
+  // Scenes built so far (a reload of the same scene counts too).
+  long sceneLoads() const { return sceneLoads_; }
   // Called with the name when a load asks for a scene that is not registered.
   std::function<void(const std::string& name)> onMissingScene;
 
   // --- frame
   // Runs one frame with the given frame time; input must have been fed before.
   void Step(float dt);
+  // Seconds until a frame step could change anything without new input: the
+  // earliest NextChangeIn of the components that get frames, a delayed
+  // destroy and the adverts; 0 while a scene load waits, a component has yet
+  // to start or input is in play (holds and drags are timed frame by frame).
+  float NextChangeIn() const;
   void RequestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
 
@@ -161,6 +168,7 @@ class Engine {
 
   std::unordered_map<std::string, SceneBuilder, StringHash, std::equal_to<>> scenes_;
   std::string sceneName_;
+  long sceneLoads_ = 0;
   std::string pendingScene_;
   bool scenePending_ = false;
   bool inFrame_ = false;

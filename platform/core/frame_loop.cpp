@@ -9,15 +9,50 @@
 
 namespace core {
 
+namespace {
+
+// Wake a little after a timer is due, so that its countdown has surely run out.
+constexpr double kWakeMargin = 0.002;
+// A stall (a window drag, a debugger) counts as one long frame at most.
+constexpr double kLongestFrame = 0.1;
+
+class SteadyClock : public LoopClock {
+ public:
+  double Now() override { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+  void Sleep(double seconds) override { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
+};
+
+// Real frame time: what passed since the last frame, a stall cut short, but
+// never the time the loop chose to sleep.
+float FrameTime(double elapsed, double slept) {
+  return static_cast<float>(std::clamp(elapsed, 0.0, kLongestFrame + slept));
+}
+
+}  // namespace
+
+double StillWait(const Engine& engine, double frameTime) {
+  if (engine.backend().lastFrameChanged()) return 0;
+  const double next = engine.NextChangeIn();
+  if (next <= frameTime) return 0;
+  return std::min(next, kLongestWait);
+}
+
 FrameLoopResult RunFrameLoop(Engine& engine, const FrameLoopOptions& options) {
-  using Clock = std::chrono::steady_clock;
+  SteadyClock steady;
+  LoopClock& clock = options.clock ? *options.clock : steady;
   FrameLoopResult result;
-  const auto started = Clock::now();
-  auto last = started;
-  const auto frameBudget = std::chrono::duration<double>(options.fixedDt);
+  const double started = clock.Now();
+  double last = started;
+  double slept = 0;  // seconds the loop chose to sleep since the last frame began
+  const bool mayWait = !options.fixedStep && options.waitWhenStill && options.maxFrames < 0;
+  const auto step = [&](float dt) {
+    engine.Step(dt);
+    ++result.frames;
+    return !options.afterFrame || options.afterFrame(engine);
+  };
 
   while (!engine.quitRequested() && (options.maxFrames < 0 || result.frames < options.maxFrames)) {
-    const auto frameStart = Clock::now();
+    const double frameStart = clock.Now();
     bool quit = false;
     engine.backend().PollEvents(engine.input(), quit);
     if (quit) break;
@@ -25,21 +60,31 @@ FrameLoopResult RunFrameLoop(Engine& engine, const FrameLoopOptions& options) {
     if (engine.quitRequested()) break;
 
     float dt = options.fixedDt;
-    if (!options.fixedStep) {
-      // Real time, but a stall (a window drag, a debugger) counts as one long frame at most.
-      dt = std::clamp(std::chrono::duration<float>(frameStart - last).count(), 0.0f, 0.1f);
-      if (result.frames == 0) dt = options.fixedDt;
-    }
+    if (!options.fixedStep && result.frames > 0) dt = FrameTime(frameStart - last, slept);
     last = frameStart;
-    engine.Step(dt);
-    ++result.frames;
-    if (options.afterFrame && !options.afterFrame(engine)) break;
+    slept = 0;
+    if (!step(dt)) break;
+    if (options.fixedStep) continue;
 
-    if (!options.fixedStep) {
-      // Sleep out the rest of the frame rather than spin.
-      const auto spent = Clock::now() - frameStart;
-      if (spent < frameBudget) std::this_thread::sleep_for(frameBudget - spent);
+    const bool scripted = options.script && !options.script->finished();
+    if (const double wait = mayWait && !scripted ? StillWait(engine, options.fixedDt) : 0; wait > 0) {
+      ++result.waits;
+      slept = wait + kWakeMargin;
+      if (!engine.backend().WaitForEvents(slept)) continue;
+      // Woken by an event. After a long sleep, the time slept is stepped
+      // first, so the frame that sees the input has an ordinary frame time.
+      const double now = clock.Now();
+      if (now - last > options.fixedDt) {
+        const float caughtUp = FrameTime(now - last, slept);
+        last = now;
+        slept = 0;
+        if (!step(caughtUp)) break;
+        continue;
+      }
     }
+    // Sleep out the rest of the frame rather than spin.
+    const double spent = clock.Now() - frameStart;
+    if (spent < options.fixedDt) clock.Sleep(options.fixedDt - spent);
   }
 
   if (!options.screenshotAtEnd.empty()) {
@@ -49,7 +94,7 @@ FrameLoopResult RunFrameLoop(Engine& engine, const FrameLoopOptions& options) {
   }
   if (options.script)
     result.problems.insert(result.problems.end(), options.script->problems().begin(), options.script->problems().end());
-  result.seconds = std::chrono::duration<double>(Clock::now() - started).count();
+  result.seconds = clock.Now() - started;
   return result;
 }
 

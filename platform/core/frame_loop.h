@@ -1,6 +1,14 @@
 #pragma once
 // Runs engine frames against a backend: fixed time step when headless, the
 // real clock (with vsync or sleep) in a window.
+//
+// In a window the loop sleeps instead of stepping while nothing can change:
+// once a frame showed the same picture as the one before and the engine says
+// that no component changes anything for a while (Engine::NextChangeIn), it
+// waits on window events until then. The next frame steps with the real time
+// that passed, so every timer sees it; input wakes the loop at once, and the
+// time slept is then stepped first, without the input, so that the frame that
+// sees the press has an ordinary frame time.
 
 #include <functional>
 #include <optional>
@@ -14,6 +22,14 @@ namespace core {
 class Backend;
 class Engine;
 
+// The loop's clock in a window run; tests give a fake one.
+class LoopClock {
+ public:
+  virtual ~LoopClock() = default;
+  virtual double Now() = 0;  // seconds
+  virtual void Sleep(double seconds) = 0;
+};
+
 struct FrameLoopOptions {
   bool fixedStep = true;
   float fixedDt = 1.0f / 60.0f;
@@ -22,14 +38,24 @@ struct FrameLoopOptions {
   ScriptPlayer* script = nullptr;
   // Called after each frame; return false to stop.
   std::function<bool(Engine&)> afterFrame;
+  // Wait on input while nothing changes (window runs until quit, with no
+  // script running). Off: one frame every fixedDt, as a benchmark wants.
+  bool waitWhenStill = true;
+  LoopClock* clock = nullptr;  // null: the steady clock
 };
 
 struct FrameLoopResult {
   long frames = 0;
   double seconds = 0;  // wall time
+  long waits = 0;      // times the loop slept on input
   std::vector<std::string> problems;
 };
 
 FrameLoopResult RunFrameLoop(Engine& engine, const FrameLoopOptions& options);
+
+// Seconds the loop may sleep on input after this frame: 0 when the picture
+// just changed or something changes within a frame; at most kLongestWait.
+double StillWait(const Engine& engine, double frameTime);
+inline constexpr double kLongestWait = 5.0;
 
 }  // namespace core

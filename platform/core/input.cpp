@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 
 namespace core {
 
@@ -53,6 +54,10 @@ bool Input::anyFingerDown() const {
   return std::any_of(fingers_.begin(), fingers_.end(), [](const Finger& f) {
     return f.touch.phase != TouchPhase::Ended && f.touch.phase != TouchPhase::Canceled;
   });
+}
+
+bool Input::idle() const {
+  return queue_.empty() && fingers_.empty() && std::none_of(std::begin(chords_), std::end(chords_), [](unsigned chords) { return chords != 0; });
 }
 
 void Input::BeginFrame() {

@@ -68,6 +68,9 @@ class Input {
   // Advances one frame: drops touches that ended last frame, applies queued events.
   void BeginFrame();
   bool anyFingerDown() const;
+  // No finger down or just lifted, no key pressed this frame and nothing queued:
+  // the next frame sees exactly the input of this one.
+  bool idle() const;
 
  private:
   struct Raw {

@@ -43,6 +43,7 @@ class ParticleSystem : public Component {
 
   void OnStart() override;
   void OnFrame() override;
+  float NextChangeIn() const override { return alive() ? 0.0f : kNoTimedChange; }
 
  private:
   void Emit(int count);

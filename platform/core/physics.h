@@ -12,7 +12,7 @@ class Engine;
 class GameObject;
 
 // Box in the object's local space, scaled and turned with its transform.
-class BoxCollider : public Component {
+class BoxCollider : public PassiveComponent {
  public:
   vec3 center{0.0f};
   vec3 size{1.0f};

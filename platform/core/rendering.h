@@ -11,7 +11,7 @@
 
 namespace core {
 
-class MeshRenderer : public Component {
+class MeshRenderer : public PassiveComponent {
  public:
   std::string mesh;  // "tile", "block", "marker", "quad", ... (the backend knows them)
   std::vector<const Material*> materials;
@@ -20,7 +20,7 @@ class MeshRenderer : public Component {
 };
 
 // Sunlight plus ambient, one per scene.
-class DirectionalLight : public Component {
+class DirectionalLight : public PassiveComponent {
  public:
   vec3 color{1.0f};
   float intensity = 1.0f;

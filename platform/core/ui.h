@@ -16,7 +16,7 @@ namespace core {
 class Engine;
 class GameObject;
 
-class Canvas : public Component {
+class Canvas : public PassiveComponent {
  public:
   vec2 referenceResolution{1080, 1920};
   // 0 scales by width, 1 by height, between them a logarithmic blend.
@@ -31,7 +31,7 @@ class Canvas : public Component {
   float scale_ = 1.0f;
 };
 
-class UiRect : public Component {
+class UiRect : public PassiveComponent {
  public:
   vec2 anchorMin{0.5f};
   vec2 anchorMax{0.5f};
@@ -55,7 +55,7 @@ class UiRect : public Component {
 
 enum class TextAlign { Left, Center, Right };
 
-class UiText : public Component {
+class UiText : public PassiveComponent {
  public:
   std::string text;
   float fontSize = 48;  // reference units
@@ -64,7 +64,7 @@ class UiText : public Component {
   bool bold = false;
 };
 
-class UiImage : public Component {
+class UiImage : public PassiveComponent {
  public:
   const Sprite* sprite = nullptr;  // none: a plain rectangle in `color`
   vec4 color{1.0f};
@@ -80,7 +80,7 @@ struct ClickHandler {
   std::optional<int> argument;
 };
 
-class UiButton : public Component {
+class UiButton : public PassiveComponent {
  public:
   bool interactable = true;
   const Sprite* pressedSprite = nullptr;

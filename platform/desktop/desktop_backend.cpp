@@ -6,6 +6,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -16,8 +17,9 @@
 #include <vector>
 
 #include "platform/core/engine.h"
-#include "platform/desktop/renderer.h"
 #include "platform/desktop/glx_window.h"
+#include "platform/desktop/sdl_render_host.h"
+#include "platform/render/renderer.h"
 
 namespace desktop {
 
@@ -61,15 +63,26 @@ long MillisecondsSinceStart() {
 
 }  // namespace
 
-std::vector<DisplayArea> DisplayAreas() {
+namespace {
+
+// SDL reads the window's class as its video starts; a value the user set wins.
+void SetWindowClass(const std::string& appId) {
+  if (appId.empty()) return;
+  setenv("SDL_VIDEO_X11_WMCLASS", appId.c_str(), 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", appId.c_str(), 0);
+}
+
+}  // namespace
+
+std::vector<DisplayArea> DisplayAreas(const std::string& appId) {
   std::vector<DisplayArea> areas;
+  SetWindowClass(appId);
+  // Left running for the window: starting video twice costs the first frame tens of ms.
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return areas;
   for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
     SDL_Rect r;
     if (SDL_GetDisplayBounds(i, &r) == 0) areas.push_back({r.x, r.y, r.w, r.h});
   }
-  // Stopped again: the window's class must be set before video starts for real.
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return areas;
 }
 
@@ -80,11 +93,7 @@ std::unique_ptr<DesktopBackend> DesktopBackend::Create(const DesktopOptions& opt
 }
 
 bool DesktopBackend::Init(const DesktopOptions& options, std::string& error) {
-  if (!options.appId.empty()) {
-    // Read by SDL as video starts; a value the user set wins.
-    setenv("SDL_VIDEO_X11_WMCLASS", options.appId.c_str(), 0);
-    setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.appId.c_str(), 0);
-  }
+  SetWindowClass(options.appId);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("SDL video start-up failed: ") + SDL_GetError();
     return false;
@@ -145,8 +154,6 @@ bool DesktopBackend::Init(const DesktopOptions& options, std::string& error) {
   redrawEveryFrame_ = options.redrawEveryFrame;
   glxWindow_ = GlxWindow::ForCurrentContext(!redrawEveryFrame_ && !std::getenv("TESSERA_NO_PARTIAL_PRESENT"));
   UpdateSize();
-  renderer_ = std::make_unique<Renderer>();
-  renderer_->SetDrawSceneEveryFrame(redrawEveryFrame_);
   return true;
 }
 
@@ -156,6 +163,7 @@ DesktopBackend::~DesktopBackend() {
             framesDrawn_, framesPartial_, framesSkipped_, drawCalls(), renderer_ ? renderer_->sceneFrameDrawCalls() : 0);
   if (window_) TrackPlacement(false);  // the window as it closes
   renderer_.reset();  // GL objects go while the context still exists
+  host_.reset();
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
   if (TTF_WasInit()) TTF_Quit();
@@ -317,6 +325,11 @@ void DesktopBackend::PollEvents(core::Input& input, bool& quit) {
   }
 }
 
+bool DesktopBackend::WaitForEvents(double seconds) {
+  const int ms = static_cast<int>(std::ceil(std::clamp(seconds, 0.0, 3600.0) * 1000.0));
+  return SDL_WaitEventTimeout(nullptr, ms) == 1;
+}
+
 const std::string& DesktopBackend::AssetRoot(const core::Engine& engine) {
   if (assetRoot_.empty()) assetRoot_ = engine.resources().assetRoot.empty() ? ExecutableAssets() : engine.resources().assetRoot;
   return assetRoot_;
@@ -324,17 +337,18 @@ const std::string& DesktopBackend::AssetRoot(const core::Engine& engine) {
 
 void DesktopBackend::Render(const core::Engine& engine) {
   lastEngine_ = &engine;
-  if (!rendererReady_) {
-    std::string error;
-    if (!renderer_->Init(AssetRoot(engine), samples_, error)) {
-      SDL_Log("renderer: %s", error.c_str());
-      return;
-    }
-    rendererReady_ = true;
+  lastFrameChanged_ = true;
+  if (!renderer_) {
+    // The asset folder may come from the engine, known once it runs.
+    host_ = std::make_unique<SdlRenderHost>(AssetRoot(engine));
+    renderer_ = std::make_unique<render::Renderer>(*host_);
+    renderer_->Init(samples_);
+    renderer_->SetDrawSceneEveryFrame(redrawEveryFrame_);
   }
   const bool changed = renderer_->Gather(engine, drawable_);
   if (!changed && !forceRedraw_ && !redrawEveryFrame_) {
     ++framesSkipped_;
+    lastFrameChanged_ = false;
     return;
   }
   // SDL's size may be one the window was asked to take and has not (a window
@@ -360,7 +374,7 @@ void DesktopBackend::Render(const core::Engine& engine) {
 }
 
 bool DesktopBackend::Screenshot(const std::string& path, std::string& error) {
-  if (!lastEngine_ || !rendererReady_) {
+  if (!lastEngine_ || !renderer_) {
     error = "nothing has been drawn yet";
     return false;
   }

@@ -12,10 +12,14 @@
 struct SDL_Window;
 typedef void* SDL_GLContext;
 
+namespace render {
+class Renderer;
+}
+
 namespace desktop {
 
-class Renderer;
 class GlxWindow;
+class SdlRenderHost;
 
 // Where the window is and how: the place and size are those of the plain window
 // (neither maximised nor fullscreen), so that leaving either gives them back.
@@ -31,8 +35,9 @@ struct DisplayArea {
   int x = 0, y = 0, width = 0, height = 0;
 };
 
-// The connected displays, asked before the window opens (SDL's video is stopped again).
-std::vector<DisplayArea> DisplayAreas();
+// The connected displays, asked before the window opens. SDL's video stays
+// started for the window, so the window's class (appId) is set here already.
+std::vector<DisplayArea> DisplayAreas(const std::string& appId);
 
 struct DesktopOptions {
   int width = 1280, height = 720;
@@ -68,6 +73,9 @@ class DesktopBackend : public core::Backend {
   void Render(const core::Engine& engine) override;
   bool Screenshot(const std::string& path, std::string& error) override;
   bool hasWindow() const override { return true; }
+  bool lastFrameChanged() const override { return lastFrameChanged_; }
+  // SDL_WaitEventTimeout, leaving the event queued for the next PollEvents.
+  bool WaitForEvents(double seconds) override;
 
   long framesDrawn() const { return framesDrawn_; }
   long framesSkipped() const { return framesSkipped_; }
@@ -88,14 +96,15 @@ class DesktopBackend : public core::Backend {
 
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
-  std::unique_ptr<Renderer> renderer_;
+  std::unique_ptr<SdlRenderHost> host_;
+  std::unique_ptr<render::Renderer> renderer_;  // made by the first frame
   std::unique_ptr<GlxWindow> glxWindow_;  // null off X11: SDL's sizes, every drawn frame swapped whole
   std::string assetRoot_;
-  bool rendererReady_ = false;
   core::vec2 drawable_{1280, 720};
   core::vec2 windowSize_{1280, 720};
   const core::Engine* lastEngine_ = nullptr;
   bool forceRedraw_ = true;
+  bool lastFrameChanged_ = true;
   bool redrawEveryFrame_ = false;
   int samples_ = 0;
   bool leftDown_ = false, panDown_ = false;

@@ -53,6 +53,9 @@ class LadderCellLook : public core::Component {
       : screen_(screen), index_(index), image_(image), button_(button), looks_(looks) {}
 
   // After the ladder's frame step, which draws a page, in the same frame.
+  // Follows the ladder in the same frame: nothing of its own.
+  float NextChangeIn() const override { return kNoTimedChange; }
+
   void OnGui() override {
     const CellState state = screen_.CellsState[static_cast<std::size_t>(index_)];
     if (shown_ && state == shownState_) return;

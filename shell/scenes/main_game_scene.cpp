@@ -42,6 +42,8 @@ class CounterBadge : public core::Component {
   }
   void OnStart() override { OnGui(); }
   static constexpr vec4 kSpent{0.55f, 0.55f, 0.55f, 0.6f};
+  // Follows the count in the same pass: nothing of its own.
+  float NextChangeIn() const override { return kNoTimedChange; }
 
  private:
   core::UiImage& disc_;

@@ -1,8 +1,8 @@
-#include "platform/desktop/meshes.h"
+#include "platform/render/meshes.h"
 
 #include <cmath>
 
-namespace desktop {
+namespace render {
 
 namespace {
 
@@ -111,4 +111,4 @@ std::vector<MeshData> BuildMeshes() {
   return meshes;
 }
 
-}  // namespace desktop
+}  // namespace render

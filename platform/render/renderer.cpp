@@ -1,12 +1,9 @@
-#include "platform/desktop/renderer.h"
-
-#include <SDL.h>
-#include <SDL_image.h>
-#include <epoxy/gl.h>
+#include "platform/render/renderer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -18,8 +15,10 @@
 #include "platform/core/rendering.h"
 #include "platform/core/transform.h"
 #include "platform/core/ui.h"
+#include "platform/render/gl.h"
+#include "platform/render/render_host.h"
 
-namespace desktop {
+namespace render {
 
 namespace {
 
@@ -75,7 +74,9 @@ void main() {
   fragColor = vec4(base.rgb + vSpecular, base.a);
 })";
 
-const char* kParticleVs = R"(#version 330 core
+// Camera-facing particles and the UI (whose 2D positions read z = 0) share one
+// program: a software driver keeps a compiled copy of every program and state.
+const char* kSpriteVs = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -86,19 +87,6 @@ void main() {
   vUv = aUv;
   vColor = aColor;
   gl_Position = uViewProj * vec4(aPos, 1.0);
-})";
-
-const char* kUiVs = R"(#version 330 core
-layout(location = 0) in vec2 aPos;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-uniform vec2 uScreen;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-  vUv = aUv;
-  vColor = aColor;
-  gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
 })";
 
 const char* kTexturedFs = R"(#version 330 core
@@ -132,6 +120,9 @@ unsigned Link(const char* vs, const char* fs, std::string& error) {
   glAttachShader(program, v);
   glAttachShader(program, f);
   glLinkProgram(program);
+  // Detached, the compiled shaders and their IR are freed now, not with the program.
+  glDetachShader(program, v);
+  glDetachShader(program, f);
   glDeleteShader(v);
   glDeleteShader(f);
   GLint ok = 0;
@@ -145,16 +136,28 @@ unsigned Link(const char* vs, const char* fs, std::string& error) {
   return program;
 }
 
-unsigned MakeTexture(int w, int h, const void* rgba, bool mipmaps) {
-  unsigned id = 0;
-  glGenTextures(1, &id);
-  glBindTexture(GL_TEXTURE_2D, id);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+void SetSampling(bool mipmaps) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+}
+
+// A picture and its mip chain down to 1 x 1, made here rather than by the
+// driver (a software driver compiles blit shaders for that), leaving out the
+// first levels that the drawn size never samples.
+unsigned UploadMipmapped(Picture picture, int dropLevels) {
+  for (int i = 0; i < dropLevels && (picture.width > 1 || picture.height > 1); ++i) picture = HalfSize(picture);
+  unsigned id = 0;
+  glGenTextures(1, &id);
+  glBindTexture(GL_TEXTURE_2D, id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  for (int level = 0;; ++level) {
+    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, picture.width, picture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, picture.rgba.data());
+    if (picture.width == 1 && picture.height == 1) break;
+    picture = HalfSize(picture);
+  }
+  SetSampling(true);
   return id;
 }
 
@@ -165,11 +168,42 @@ int SortingLayer(const std::string& name) {
   return 0;
 }
 
+// Frames gathered after a scene load before what it did not draw is freed.
+constexpr int kFramesBeforeSweep = 30;
+// Drawn size of pictures kept whole (particles: small files, sizes that vary as they fly).
+constexpr float kWholePicture = std::numeric_limits<float>::max();
+
 std::uint64_t Key(int mesh, const core::Material* material) {
   return (static_cast<std::uint64_t>(mesh) << 56) ^ reinterpret_cast<std::uintptr_t>(material);
 }
 
 }  // namespace
+
+int LevelsToDrop(int width, int height, float drawnPixels) {
+  int levels = 0;
+  for (int side = std::max(width, height); side > 1 && static_cast<float>(side / 2) >= drawnPixels; side /= 2) ++levels;
+  return levels;
+}
+
+Picture HalfSize(const Picture& picture) {
+  Picture half;
+  half.width = std::max(1, picture.width / 2);
+  half.height = std::max(1, picture.height / 2);
+  half.rgba.resize(static_cast<std::size_t>(half.width) * static_cast<std::size_t>(half.height) * 4);
+  const auto at = [&](int x, int y, int c) {
+    x = std::min(x, picture.width - 1);
+    y = std::min(y, picture.height - 1);
+    return static_cast<unsigned>(picture.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) + static_cast<std::size_t>(x)) * 4 + static_cast<std::size_t>(c)]);
+  };
+  for (int y = 0; y < half.height; ++y)
+    for (int x = 0; x < half.width; ++x)
+      for (int c = 0; c < 4; ++c) {
+        const unsigned sum = at(2 * x, 2 * y, c) + at(2 * x + 1, 2 * y, c) + at(2 * x, 2 * y + 1, c) + at(2 * x + 1, 2 * y + 1, c);
+        half.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(half.width) + static_cast<std::size_t>(x)) * 4 + static_cast<std::size_t>(c)] =
+            static_cast<std::uint8_t>((sum + 2) / 4);
+      }
+  return half;
+}
 
 Renderer::~Renderer() {
   for (auto& m : meshes_) {
@@ -185,44 +219,59 @@ Renderer::~Renderer() {
   glDeleteVertexArrays(1, &uiVao_);
   glDeleteBuffers(1, &uiVbo_);
   glDeleteProgram(meshProgram_);
-  glDeleteProgram(particleProgram_);
-  glDeleteProgram(uiProgram_);
+  glDeleteProgram(spriteProgram_);
   if (sceneFbo_) {
     glDeleteFramebuffers(1, &sceneFbo_);
     glDeleteRenderbuffers(2, sceneBuffers_);
   }
 }
 
-bool Renderer::Init(const std::string& assetRoot, int samples, std::string& error) {
-  assetRoot_ = assetRoot;
+void Renderer::Init(int samples) {
   samples_ = samples;
-  if (!(meshProgram_ = Link(kMeshVs, kMeshFs, error))) return false;
-  if (!(particleProgram_ = Link(kParticleVs, kTexturedFs, error))) return false;
-  if (!(uiProgram_ = Link(kUiVs, kTexturedFs, error))) return false;
-  // Uniform locations are fixed once a program is linked.
-  const auto at = [](unsigned program, const char* name) { return glGetUniformLocation(program, name); };
-  meshUniforms_ = {at(meshProgram_, "uColor"),     at(meshProgram_, "uUnlit"),   at(meshProgram_, "uViewProj"),
-                   at(meshProgram_, "uLightDir"),  at(meshProgram_, "uLightColor"), at(meshProgram_, "uAmbient"),
-                   at(meshProgram_, "uEye"),       at(meshProgram_, "uTex")};
-  particleUniforms_ = {at(particleProgram_, "uViewProj"), at(particleProgram_, "uTex")};
-  uiUniforms_ = {at(uiProgram_, "uScreen"), at(uiProgram_, "uTex")};
-  if (!atlas_.Init(error)) return false;
-
   const std::uint32_t whitePixel = 0xFFFFFFFFu;
-  white_ = MakeTexture(1, 1, &whitePixel, false);
+  glGenTextures(1, &white_);
+  glBindTexture(GL_TEXTURE_2D, white_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &whitePixel);
+  SetSampling(true);  // complete at one level; sampled like every picture, so one driver state less
   // The soft dot particles use when their template names no texture.
-  std::vector<std::uint8_t> dot(64 * 64 * 4);
+  Picture dot;
+  dot.width = dot.height = 64;
+  dot.rgba.resize(64 * 64 * 4);
   for (int y = 0; y < 64; ++y)
     for (int x = 0; x < 64; ++x) {
       const float d = glm::length(vec2(static_cast<float>(x) - 31.5f, static_cast<float>(y) - 31.5f)) / 32.0f;
       const float a = std::clamp(1.0f - d, 0.0f, 1.0f);
-      std::uint8_t* p = &dot[static_cast<std::size_t>((y * 64 + x) * 4)];
+      std::uint8_t* p = &dot.rgba[static_cast<std::size_t>((y * 64 + x) * 4)];
       p[0] = p[1] = p[2] = 255;
       p[3] = static_cast<std::uint8_t>(a * a * 255.0f);
     }
-  textures_[""] = {MakeTexture(64, 64, dot.data(), true), 64, 64};
+  textures_[""] = {UploadMipmapped(std::move(dot), 0), 64, 64, 0, true};
 
   glGenBuffers(1, &instanceVbo_);
+  auto makeDynamic = [](unsigned& vao, unsigned& vbo, bool threeD) {
+    glGenVertexArrays(1, &vao);
+    glBindVertexArray(vao);
+    glGenBuffers(1, &vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    const GLsizei stride = threeD ? sizeof(ParticleVertex) : sizeof(UiVertex);
+    const int posSize = threeD ? 3 : 2;
+    const std::size_t uvOffset = threeD ? offsetof(ParticleVertex, uv) : offsetof(UiVertex, uv);
+    const std::size_t colorOffset = threeD ? offsetof(ParticleVertex, color) : offsetof(UiVertex, color);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, posSize, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(uvOffset));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(colorOffset));
+    glBindVertexArray(0);
+  };
+  makeDynamic(particleVao_, particleVbo_, true);
+  makeDynamic(uiVao_, uiVbo_, false);
+}
+
+bool Renderer::EnsureMeshes() {
+  if (meshesTried_) return !meshes_.empty();
+  meshesTried_ = true;
   for (const MeshData& data : BuildMeshes()) {
     GpuMesh m;
     glGenVertexArrays(1, &m.vao);
@@ -247,58 +296,111 @@ bool Renderer::Init(const std::string& assetRoot, int samples, std::string& erro
       glVertexAttribDivisor(4 + c, 1);
     }
     m.indexCount = static_cast<int>(data.indices.size());
+    glm::vec3 low(0.0f), high(0.0f);
+    for (const Vertex& v : data.vertices) {
+      low = glm::min(low, v.position);
+      high = glm::max(high, v.position);
+    }
+    const glm::vec3 extent = high - low;
+    meshSizes_.push_back(std::max({extent.x, extent.y, extent.z}));
     meshIndex_[data.name] = static_cast<int>(meshes_.size());
     meshes_.push_back(m);
   }
   glBindVertexArray(0);
+  return true;
+}
 
-  auto makeDynamic = [](unsigned& vao, unsigned& vbo, bool threeD) {
-    glGenVertexArrays(1, &vao);
-    glBindVertexArray(vao);
-    glGenBuffers(1, &vbo);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    const GLsizei stride = threeD ? sizeof(ParticleVertex) : sizeof(UiVertex);
-    const int posSize = threeD ? 3 : 2;
-    const std::size_t uvOffset = threeD ? offsetof(ParticleVertex, uv) : offsetof(UiVertex, uv);
-    const std::size_t colorOffset = threeD ? offsetof(ParticleVertex, color) : offsetof(UiVertex, color);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, posSize, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(uvOffset));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(colorOffset));
-    glBindVertexArray(0);
-  };
-  makeDynamic(particleVao_, particleVbo_, true);
-  makeDynamic(uiVao_, uiVbo_, false);
+bool Renderer::EnsureMeshProgram() {
+  if (meshProgramTried_) return meshProgram_ != 0;
+  meshProgramTried_ = true;
+  std::string error;
+  if (!(meshProgram_ = Link(kMeshVs, kMeshFs, error))) {
+    host_.Log("renderer: " + error + "; meshes are not drawn");
+    return false;
+  }
+  // Uniform locations are fixed once a program is linked.
+  const auto at = [this](const char* name) { return glGetUniformLocation(meshProgram_, name); };
+  meshUniforms_ = {at("uColor"), at("uUnlit"), at("uViewProj"), at("uLightDir"), at("uLightColor"), at("uAmbient"), at("uEye"), at("uTex")};
+  return true;
+}
+
+bool Renderer::EnsureSpriteProgram() {
+  if (spriteProgramTried_) return spriteProgram_ != 0;
+  spriteProgramTried_ = true;
+  std::string error;
+  if (!(spriteProgram_ = Link(kSpriteVs, kTexturedFs, error))) {
+    host_.Log("renderer: " + error + "; particles and the UI are not drawn");
+    return false;
+  }
+  spriteUniforms_ = {glGetUniformLocation(spriteProgram_, "uViewProj"), glGetUniformLocation(spriteProgram_, "uTex")};
   return true;
 }
 
 int Renderer::MeshIndex(const std::string& name) {
+  EnsureMeshes();
   if (auto it = meshIndex_.find(name); it != meshIndex_.end()) return it->second;
   if (!warned_[name]) {
     warned_[name] = true;
-    SDL_Log("renderer: no mesh named '%s'; drawing a block", name.c_str());
+    host_.Log("renderer: no mesh named '" + name + "'; drawing a block");
   }
   return meshIndex_.at("block");
 }
 
-const Renderer::TextureInfo& Renderer::Texture(const std::string& path) {
-  if (auto it = textures_.find(path); it != textures_.end()) return it->second;
-  TextureInfo info{white_, 1, 1};
-  const std::string file = assetRoot_ + "/" + path;
-  if (SDL_Surface* loaded = IMG_Load(file.c_str())) {
-    if (SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0)) {
-      glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
-      info = {MakeTexture(rgba->w, rgba->h, rgba->pixels, true), rgba->w, rgba->h};
-      glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-      SDL_FreeSurface(rgba);
+const Renderer::TextureInfo& Renderer::Texture(const std::string& path, float drawnPixels) {
+  auto it = textures_.find(path);
+  if (it != textures_.end()) {
+    TextureInfo& info = it->second;
+    info.usedSinceLoad = true;
+    // Drawn larger than its finest level: load it again with the levels that size needs.
+    if (info.droppedLevels > 0 && info.droppedLevels > LevelsToDrop(info.width, info.height, drawnPixels)) {
+      TextureInfo finer = info;
+      if (LoadTexture(path, drawnPixels, finer)) {
+        glDeleteTextures(1, &info.id);
+        info = finer;
+      } else {
+        info.droppedLevels = 0;  // never try again
+      }
     }
-    SDL_FreeSurface(loaded);
-  } else {
-    SDL_Log("renderer: cannot load texture %s: %s", file.c_str(), IMG_GetError());
+    return info;
   }
+  TextureInfo info{white_, 1, 1, 0, true};
+  LoadTexture(path, drawnPixels, info);
   return textures_[path] = info;
+}
+
+bool Renderer::LoadTexture(const std::string& path, float drawnPixels, TextureInfo& info) {
+  Picture picture;
+  std::string error;
+  if (!host_.LoadPicture(path, picture, error) || picture.width <= 0 || picture.height <= 0 ||
+      picture.rgba.size() < static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height) * 4) {
+    host_.Log("renderer: cannot load texture " + path + (error.empty() ? "" : ": " + error));
+    return false;
+  }
+  const int drop = LevelsToDrop(picture.width, picture.height, drawnPixels);
+  info = {0, picture.width, picture.height, drop, true};
+  info.id = UploadMipmapped(std::move(picture), drop);
+  return true;
+}
+
+void Renderer::SweepAfterLoad(long sceneLoads) {
+  if (sceneLoads != seenSceneLoads_) {
+    seenSceneLoads_ = sceneLoads;
+    for (auto& [path, info] : textures_) info.usedSinceLoad = path.empty();
+    // The new scene's first frames draw what it shows: its menus, its board.
+    framesToSweep_ = kFramesBeforeSweep;
+    return;
+  }
+  if (framesToSweep_ <= 0 || --framesToSweep_ > 0) return;
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (it->second.usedSinceLoad || it->second.id == white_) {
+      ++it;
+      continue;
+    }
+    glDeleteTextures(1, &it->second.id);
+    it = textures_.erase(it);
+  }
+  // With the textures go the start-up's passing allocations (shader compiles, decoding).
+  host_.ReturnFreedMemory();
 }
 
 void Renderer::Hash(const void* data, std::size_t bytes) {
@@ -317,6 +419,7 @@ void Renderer::Hash(const void* data, std::size_t bytes) {
 }
 
 bool Renderer::Gather(const core::Engine& engine, vec2 screen) {
+  SweepAfterLoad(engine.sceneLoads());
   hash_ = 0xcbf29ce484222325ull;
   Hash(&screen, sizeof screen);
   cameras_.clear();
@@ -401,7 +504,10 @@ void Renderer::GatherPass(const core::Camera& camera, vec2 screen) {
   pass.clearColor = camera.clearColor;
   pass.clearColorBuffer = camera.clearColorBuffer;
   const mat4 view = camera.ViewMatrix();
-  pass.viewProj = camera.ProjectionMatrix(screen) * view;
+  const mat4 projection = camera.ProjectionMatrix(screen);
+  pass.viewProj = projection * view;
+  // Pixels per world unit at unit distance, across the viewport's height.
+  const float focal = projection[1][1] * pass.pixelRect.w * 0.5f;
   pass.eye = camera.transform().position();
   const vec3 forward = camera.transform().forward();
 
@@ -414,7 +520,11 @@ void Renderer::GatherPass(const core::Camera& camera, vec2 screen) {
     const int mesh = entry.mesh;
     const mat4 model = entry.object->transform().localToWorld();
     const float depth = glm::dot(vec3(model[3]) - pass.eye, forward);
-    DrawItem item{Key(mesh, material), mesh, material, model, depth};
+    // An upper bound of its size on screen: its largest extent, facing the camera at its depth.
+    const float scale = std::max({glm::length(vec3(model[0])), glm::length(vec3(model[1])), glm::length(vec3(model[2]))});
+    const float size = meshSizes_[static_cast<std::size_t>(mesh)] * scale;
+    const float pixels = depth > camera.nearClip ? size * focal / depth : kWholePicture;
+    DrawItem item{Key(mesh, material), mesh, material, model, depth, pixels};
     (material && material->transparent ? transparent_ : opaque_).push_back(item);
   }
   pass.opaqueCount = opaque_.size() - pass.opaqueFirst;
@@ -431,7 +541,7 @@ void Renderer::GatherPass(const core::Camera& camera, vec2 screen) {
   for (const core::ParticleSystem* system : particleSystems_) {
     if (system->particles().empty()) continue;
     ParticleRun run{SortingLayer(system->sortingLayerName), system->sortingOrder, system->additive,
-                    Texture(system->texture).id, particleVerts_.size(), 0};
+                    Texture(system->texture, kWholePicture).id, particleVerts_.size(), 0};
     for (const auto& p : system->particles()) {
       const float t = p.lifetime > 0 ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
       const vec4 color = glm::mix(system->startColor, system->endColor, t);
@@ -522,16 +632,24 @@ void Renderer::UiSprite(const core::Sprite* sprite, vec4 rect, vec4 color, bool 
     return;
   }
   color *= sprite->color;
-  const TextureInfo& t = Texture(sprite->texture);
   const vec4 border = sprite->border;
-  if (!sliced || border == vec4(0.0f)) {
+  const bool nine = sliced && border != vec4(0.0f);
+  // Nine-slice: corners keep their size (times the canvas scale), edges and centre stretch.
+  float l = border.x * scale, b = border.y * scale, r = border.z * scale, tp = border.w * scale;
+  const float fitX = std::min(1.0f, rect.z / std::max(l + r, 1e-3f)), fitY = std::min(1.0f, rect.w / std::max(b + tp, 1e-3f));
+  // Screen pixels per picture pixel, at most, by the sprite's natural size.
+  float density = kWholePicture;
+  if (sprite->size.x > 0 && sprite->size.y > 0) {
+    density = std::max(rect.z / sprite->size.x, rect.w / sprite->size.y);
+    if (nine) density = std::max(density, scale * std::max(fitX, fitY));
+  }
+  const float drawn = density == kWholePicture ? kWholePicture : density * std::max(sprite->size.x, sprite->size.y);
+  const TextureInfo& t = Texture(sprite->texture, drawn);
+  if (!nine) {
     UiQuad(t.id, rect, {0, 0, 1, 1}, color);
     return;
   }
-  // Nine-slice: corners keep their size (times the canvas scale), edges and centre stretch.
   const float tw = static_cast<float>(t.width), th = static_cast<float>(t.height);
-  float l = border.x * scale, b = border.y * scale, r = border.z * scale, tp = border.w * scale;
-  const float fitX = std::min(1.0f, rect.z / std::max(l + r, 1e-3f)), fitY = std::min(1.0f, rect.w / std::max(b + tp, 1e-3f));
   l *= fitX, r *= fitX, b *= fitY, tp *= fitY;
   const float xs[4] = {rect.x, rect.x + l, rect.x + rect.z - r, rect.x + rect.z};
   const float ys[4] = {rect.y, rect.y + b, rect.y + rect.w - tp, rect.y + rect.w};
@@ -545,6 +663,7 @@ void Renderer::UiSprite(const core::Sprite* sprite, vec4 rect, vec4 color, bool 
 }
 
 void Renderer::UiLabel(const std::string& text, vec4 rect, float size, vec4 color, int align, bool bold) {
+  if (!atlas_.Ready()) return;
   const float k = size / static_cast<float>(TextAtlas::kPixelSize);
   const float lineH = atlas_.lineHeight() * k;
   int lines = 1;
@@ -577,7 +696,9 @@ void Renderer::DrawRun(const DrawItem* items, std::size_t count, std::size_t ins
   const GpuMesh& mesh = meshes_[static_cast<std::size_t>(items->mesh)];
   const core::Material* material = items->material;
   const vec4 color = material ? material->color : vec4(1.0f);
-  const unsigned texture = material && !material->texture.empty() ? Texture(material->texture).id : white_;
+  float pixels = 0;
+  for (std::size_t i = 0; i < count; ++i) pixels = std::max(pixels, items[i].pixels);
+  const unsigned texture = material && !material->texture.empty() ? Texture(material->texture, pixels).id : white_;
   glUniform4fv(meshUniforms_.color, 1, glm::value_ptr(color));
   glUniform1i(meshUniforms_.unlit, material && material->unlit ? 1 : 0);
   glBindTexture(GL_TEXTURE_2D, texture);
@@ -613,22 +734,26 @@ void Renderer::EnsureSceneBuffer(vec2 screen) {
 void Renderer::Draw(vec2 screen) {
   lastHash_ = hash_;
   drawCalls_ = 0;
-  // While things move the 3D frame is drawn straight into the window. Once it
-  // holds still, it is drawn once more into an offscreen buffer, and UI-only
-  // changes (the clock ticking) copy it instead of drawing it again.
   const int sw = static_cast<int>(screen.x), sh = static_cast<int>(screen.y);
-  bool drewScene = true;
-  if (sceneHash_ != lastSceneHash_ || drawSceneEveryFrame_) {
+  const glm::ivec4 whole(0, 0, sw, sh);
+  const bool sceneChanged = sceneHash_ != lastSceneHash_;
+  if (sceneChanged) {
     lastSceneHash_ = sceneHash_;
     cacheValid_ = false;
     BuildPasses(screen);
-    DrawScene(screen);
+  }
+  // A multisampled 3D frame that holds still is kept offscreen, and UI-only
+  // changes (the clock ticking) copy it instead of drawing it again. Single-
+  // sampled, nothing is kept: such a change redraws the scene within its rectangle.
+  bool drewScene = true;
+  if (samples_ == 0 || sceneChanged || drawSceneEveryFrame_) {
+    DrawScene(screen, whole);
   } else {
     EnsureSceneBuffer(screen);
     drewScene = !cacheValid_;
     if (!cacheValid_) {
       glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-      DrawScene(screen);
+      DrawScene(screen, whole);
       cacheValid_ = true;
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
@@ -644,8 +769,8 @@ void Renderer::Draw(vec2 screen) {
 
 std::optional<glm::ivec4> Renderer::UiDamage(vec2 screen) const {
   const int sw = static_cast<int>(screen.x), sh = static_cast<int>(screen.y);
-  if (drawSceneEveryFrame_ || sceneHash_ != lastSceneHash_ || !cacheValid_ || sceneSize_ != glm::ivec2(sw, sh))
-    return std::nullopt;
+  if (drawSceneEveryFrame_ || sceneHash_ != lastSceneHash_) return std::nullopt;
+  if (samples_ > 0 && (!cacheValid_ || sceneSize_ != glm::ivec2(sw, sh))) return std::nullopt;
   // Same quads in the same runs: only their contents moved or changed (text, colours).
   if (uiVerts_.size() != drawnUiVerts_.size() || uiRuns_.size() != drawnUiRuns_.size()) return std::nullopt;
   for (std::size_t i = 0; i < uiRuns_.size(); ++i)
@@ -672,26 +797,35 @@ std::optional<glm::ivec4> Renderer::UiDamage(vec2 screen) const {
 void Renderer::DrawRegion(vec2 screen, glm::ivec4 rect) {
   lastHash_ = hash_;
   drawCalls_ = 0;
-  const int x1 = rect.x + rect.z, y1 = rect.y + rect.w;
+  if (samples_ == 0) {
+    DrawScene(screen, rect);
+  } else {
+    const int x1 = rect.x + rect.z, y1 = rect.y + rect.w;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(rect.x, rect.y, x1, y1, rect.x, rect.y, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
   glEnable(GL_SCISSOR_TEST);
   glScissor(rect.x, rect.y, rect.z, rect.w);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(rect.x, rect.y, x1, y1, rect.x, rect.y, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
   DrawUi(screen);
   glDisable(GL_SCISSOR_TEST);
   drawnUiVerts_ = uiVerts_;
   drawnUiRuns_ = uiRuns_;
 }
 
-void Renderer::DrawScene(vec2 screen) {
-  glDisable(GL_SCISSOR_TEST);
+void Renderer::DrawScene(vec2 screen, glm::ivec4 clip) {
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(clip.x, clip.y, clip.z, clip.w);
   glViewport(0, 0, static_cast<int>(screen.x), static_cast<int>(screen.y));
   glClearColor(0, 0, 0, 1);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glActiveTexture(GL_TEXTURE0);
+  if (passes_.empty() || !EnsureMeshProgram()) {
+    glDisable(GL_SCISSOR_TEST);
+    return;
+  }
 
   // All instance matrices of the frame in one upload, in draw order.
   instanceData_.clear();
@@ -714,9 +848,12 @@ void Renderer::DrawScene(vec2 screen) {
   for (const CameraPass& pass : passes_) {
     const int x = static_cast<int>(pass.pixelRect.x), y = static_cast<int>(pass.pixelRect.y);
     const int w = static_cast<int>(pass.pixelRect.z), h = static_cast<int>(pass.pixelRect.w);
-    if (w <= 0 || h <= 0) continue;
+    // The pass's viewport, within the clip.
+    const int sx = std::max(x, clip.x), sy = std::max(y, clip.y);
+    const int sx1 = std::min(x + w, clip.x + clip.z), sy1 = std::min(y + h, clip.y + clip.w);
+    if (w <= 0 || h <= 0 || sx >= sx1 || sy >= sy1) continue;
     glViewport(x, y, w, h);
-    glScissor(x, y, w, h);
+    glScissor(sx, sy, sx1 - sx, sy1 - sy);
     glEnable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     if (pass.clearColorBuffer) {
@@ -755,12 +892,12 @@ void Renderer::DrawScene(vec2 screen) {
         DrawRun(&transparent_[i], 1, opaque_.size() + i);
       glDisable(GL_POLYGON_OFFSET_FILL);
     }
-    if (pass.particleCount > 0) {
+    if (pass.particleCount > 0 && EnsureSpriteProgram()) {
       glEnable(GL_BLEND);
       glDepthMask(GL_FALSE);
-      glUseProgram(particleProgram_);
-      glUniformMatrix4fv(particleUniforms_.viewProj, 1, GL_FALSE, glm::value_ptr(pass.viewProj));
-      glUniform1i(particleUniforms_.tex, 0);
+      glUseProgram(spriteProgram_);
+      glUniformMatrix4fv(spriteUniforms_.viewProj, 1, GL_FALSE, glm::value_ptr(pass.viewProj));
+      glUniform1i(spriteUniforms_.tex, 0);
       glBindVertexArray(particleVao_);
       for (std::size_t i = pass.particleFirst; i < pass.particleFirst + pass.particleCount; ++i) {
         const ParticleRun& run = particleRuns_[i];
@@ -778,14 +915,15 @@ void Renderer::DrawScene(vec2 screen) {
 
 void Renderer::DrawUi(vec2 screen) {
   glViewport(0, 0, static_cast<int>(screen.x), static_cast<int>(screen.y));
-  if (!uiRuns_.empty()) {
+  if (!uiRuns_.empty() && EnsureSpriteProgram()) {
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(uiProgram_);
-    glUniform2f(uiUniforms_.screen, screen.x, screen.y);
-    glUniform1i(uiUniforms_.tex, 0);
+    glUseProgram(spriteProgram_);
+    const mat4 pixels = glm::ortho(0.0f, screen.x, 0.0f, screen.y, -1.0f, 1.0f);
+    glUniformMatrix4fv(spriteUniforms_.viewProj, 1, GL_FALSE, glm::value_ptr(pixels));
+    glUniform1i(spriteUniforms_.tex, 0);
     glBindVertexArray(uiVao_);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
     if (uiVerts_.size() > uiCapacity_) {
@@ -802,4 +940,4 @@ void Renderer::DrawUi(vec2 screen) {
   glBindVertexArray(0);
 }
 
-}  // namespace desktop
+}  // namespace render

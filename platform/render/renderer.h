@@ -1,11 +1,16 @@
 #pragma once
-// OpenGL 3.3 core renderer of the engine's scene (only what OpenGL ES 3.0 has):
-// instanced meshes batched by mesh and material, one directional light plus
-// ambient, cameras in depth order with viewports, transparent meshes back to
-// front, particle billboards by sorting layer and order, then the UI canvases.
+// The renderer of the engine's scene, on OpenGL ES 3.0 (desktop GL 3.3 core,
+// only what ES 3.0 has): instanced meshes batched by mesh and material, one
+// directional light plus ambient, cameras in depth order with viewports,
+// transparent meshes back to front, particle billboards by sorting layer and
+// order, then the UI canvases. It needs a current context and a RenderHost
+// (pictures, glyphs, log), nothing of the window system.
 //
 // A frame is gathered into reused buffers first and hashed; the GL work runs
 // only when the hash differs from the last drawn frame (or a redraw is forced).
+// Shaders, meshes, fonts and pictures are made when a frame first needs them;
+// a picture is kept on the GPU only, at the mip levels its drawn size samples,
+// and what a scene load leaves unused is freed.
 
 #include <cstdint>
 #include <optional>
@@ -15,8 +20,8 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/desktop/meshes.h"
-#include "platform/desktop/text_atlas.h"
+#include "platform/render/meshes.h"
+#include "platform/render/text_atlas.h"
 
 namespace core {
 class Engine;
@@ -29,17 +34,28 @@ struct Material;
 struct Sprite;
 }  // namespace core
 
-namespace desktop {
+namespace render {
+
+class RenderHost;
+struct Picture;
+
+// Mip levels of a picture to leave out when it is drawn at most `drawnPixels`
+// across its longer side: the levels larger than the one that size samples
+// (a sampler picks the level nearest the drawn size, never a larger one).
+int LevelsToDrop(int width, int height, float drawnPixels);
+// The next mip level of an RGBA picture: each pixel the mean of the 2 x 2 it covers.
+Picture HalfSize(const Picture& picture);
 
 class Renderer {
  public:
-  Renderer() = default;
+  explicit Renderer(RenderHost& host) : host_(host), atlas_(host) {}
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // samples: multisampling of the offscreen 3D frame (0: none).
-  bool Init(const std::string& assetRoot, int samples, std::string& error);
+  // samples: multisampling of the kept 3D frame (0: none, and none is kept:
+  // a UI-only change redraws the scene within its rectangle instead).
+  void Init(int samples);
   // Gathers the frame; returns false when it equals the last drawn one.
   bool Gather(const core::Engine& engine, glm::vec2 screen);
   // Draws what Gather collected into the current framebuffer.
@@ -65,14 +81,17 @@ class Renderer {
   };
   struct TextureInfo {
     unsigned id = 0;
-    int width = 1, height = 1;
+    int width = 1, height = 1;  // of the picture file
+    int droppedLevels = 0;      // mip levels left out, as its drawn size allows
+    bool usedSinceLoad = true;
   };
   struct DrawItem {
     std::uint64_t key;  // mesh and material, for batching
     int mesh;
     const core::Material* material;
     glm::mat4 model;
-    float depth;  // along the camera's forward axis
+    float depth;   // along the camera's forward axis
+    float pixels;  // largest size on screen, for the texture's mip levels
   };
   struct ParticleVertex {
     glm::vec3 position;
@@ -106,7 +125,15 @@ class Renderer {
   };
 
   int MeshIndex(const std::string& name);
-  const TextureInfo& Texture(const std::string& path);
+  // The texture of a picture, loaded when first drawn and again with finer
+  // levels when drawn larger than its levels allow; drawnPixels: its longer side on screen.
+  const TextureInfo& Texture(const std::string& path, float drawnPixels);
+  bool LoadTexture(const std::string& path, float drawnPixels, TextureInfo& info);
+  // After a scene load: frees the textures the new scene did not draw.
+  void SweepAfterLoad(long sceneLoads);
+  bool EnsureMeshes();
+  bool EnsureMeshProgram();
+  bool EnsureSpriteProgram();
   void HashTransforms(const core::GameObject* object);
   void BuildPasses(glm::vec2 screen);
   void GatherPass(const core::Camera& camera, glm::vec2 screen);
@@ -116,26 +143,26 @@ class Renderer {
   void UiSprite(const core::Sprite* sprite, glm::vec4 rect, glm::vec4 color, bool sliced, float scale);
   void UiLabel(const std::string& text, glm::vec4 rect, float size, glm::vec4 color, int align, bool bold);
   void EnsureSceneBuffer(glm::vec2 screen);
-  void DrawScene(glm::vec2 screen);
+  // Into the current framebuffer, within clip (x, y, w, h).
+  void DrawScene(glm::vec2 screen, glm::ivec4 clip);
   void DrawUi(glm::vec2 screen);
   void DrawRun(const DrawItem* items, std::size_t count, std::size_t instanceOffset);
   void Hash(const void* data, std::size_t bytes);
 
-  std::string assetRoot_;
+  RenderHost& host_;
+  bool meshesTried_ = false, meshProgramTried_ = false, spriteProgramTried_ = false;
   std::vector<GpuMesh> meshes_;
+  std::vector<float> meshSizes_;  // largest extent of each mesh, local units
   std::unordered_map<std::string, int> meshIndex_;
   std::unordered_map<std::string, TextureInfo> textures_;
   unsigned white_ = 0;
-  unsigned meshProgram_ = 0, particleProgram_ = 0, uiProgram_ = 0;
+  unsigned meshProgram_ = 0, spriteProgram_ = 0;
   struct MeshUniforms {
     int color, unlit, viewProj, lightDir, lightColor, ambient, eye, tex;
   } meshUniforms_{};
-  struct ParticleUniforms {
+  struct SpriteUniforms {
     int viewProj, tex;
-  } particleUniforms_{};
-  struct UiUniforms {
-    int screen, tex;
-  } uiUniforms_{};
+  } spriteUniforms_{};
   unsigned instanceVbo_ = 0;
   std::size_t instanceCapacity_ = 0;
   unsigned particleVao_ = 0, particleVbo_ = 0;
@@ -175,6 +202,8 @@ class Renderer {
   glm::ivec2 sceneSize_{0, 0};
   int drawCalls_ = 0;
   std::unordered_map<std::string, bool> warned_;
+  long seenSceneLoads_ = -1;
+  int framesToSweep_ = 0;
 };
 
-}  // namespace desktop
+}  // namespace render

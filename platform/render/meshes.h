@@ -7,7 +7,7 @@
 
 #include <glm/glm.hpp>
 
-namespace desktop {
+namespace render {
 
 struct Vertex {
   glm::vec3 position;
@@ -32,4 +32,4 @@ inline constexpr float kMarkerLift = 0.075f + kTileSize.z * 0.5f + 0.001f;
 // "tile", "tile_face", "block", "marker", "quad".
 std::vector<MeshData> BuildMeshes();
 
-}  // namespace desktop
+}  // namespace render

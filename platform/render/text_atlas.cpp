@@ -1,0 +1,81 @@
+#include "platform/render/text_atlas.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/render/gl.h"
+#include "platform/render/render_host.h"
+
+namespace render {
+
+std::uint32_t NextCodepoint(const std::string& s, std::size_t& i) {
+  const auto c = static_cast<unsigned char>(s[i]);
+  const int len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+  std::uint32_t cp = len == 1 ? c : (c & (0xFFu >> (len + 1)));
+  for (int k = 1; k < len && i + static_cast<std::size_t>(k) < s.size(); ++k)
+    cp = (cp << 6) | (static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]) & 0x3Fu);
+  i += static_cast<std::size_t>(len);
+  return cp;
+}
+
+TextAtlas::~TextAtlas() {
+  if (texture_) glDeleteTextures(1, &texture_);
+}
+
+bool TextAtlas::Ready() {
+  if (tried_) return ready_;
+  tried_ = true;
+  std::string error;
+  if (!host_.OpenFonts(kPixelSize, error)) {
+    host_.Log("text: " + error + "; labels draw as blanks");
+    return false;
+  }
+  lineHeight_ = host_.LineHeight();
+  glGenTextures(1, &texture_);
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  // Coverage only: a quarter of RGBA, read back as white with that alpha.
+  // Cleared once so that sampling between glyphs reads transparent.
+  const std::vector<std::uint8_t> zero(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, 0);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, zero.data());
+  const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+  for (int c = 0; c < 4; ++c) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R + c, swizzle[c]);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  ready_ = true;
+  return true;
+}
+
+const Glyph* TextAtlas::Get(std::uint32_t codepoint, bool bold) {
+  const std::uint64_t key = (static_cast<std::uint64_t>(codepoint) << 1) | (bold ? 1u : 0u);
+  if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second.advance > 0 ? &it->second : nullptr;
+  if (!Ready()) return nullptr;
+  Glyph& glyph = glyphs_[key];
+  GlyphPicture picture;
+  if (!host_.RenderGlyph(codepoint, bold, picture)) return nullptr;
+  glyph.advance = picture.advance;
+  glyph.yOffset = picture.yOffset;
+  const int w = picture.width, h = picture.height;
+  if (w <= 0 || h <= 0 || picture.coverage.size() < static_cast<std::size_t>(w) * static_cast<std::size_t>(h))
+    return &glyph;  // a space: advance only
+  if (penX_ + w + 1 > kAtlasSize) {
+    penX_ = 1;
+    penY_ += shelfHeight_ + 1;
+    shelfHeight_ = 0;
+  }
+  if (penY_ + h + 1 > kAtlasSize || w + 2 > kAtlasSize) return &glyph;  // atlas full: blank space
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, penX_, penY_, w, h, GL_RED, GL_UNSIGNED_BYTE, picture.coverage.data());
+  const float inv = 1.0f / kAtlasSize;
+  glyph.uvMin = glm::vec2(static_cast<float>(penX_), static_cast<float>(penY_)) * inv;
+  glyph.uvMax = glm::vec2(static_cast<float>(penX_ + w), static_cast<float>(penY_ + h)) * inv;
+  glyph.size = {static_cast<float>(w), static_cast<float>(h)};
+  penX_ += w + 1;
+  shelfHeight_ = std::max(shelfHeight_, h);
+  return &glyph;
+}
+
+}  // namespace render
