@@ -122,15 +122,18 @@ void BuildMenuPanel(Layout& ui, bool tall, core::GameObject& screen) {
     ui.Button(h.name, canvas, {kBottomLeft, kBottomLeft, kBottomLeft, h.at, {small, small}}, h.sprite, h.pressed, screen,
               h.method);
 
-  // Brief notes over the board, shown by the screen; hidden until then.
-  core::UiText& note =
-      ui.Label("NoteUndoStops", canvas, {kCentre, kCentre, kCentre, {0, tall ? 420.0f : 300.0f}, {1000, 90}}, 48);
-  note.text = Caption("Undo stops at the last shuffle");
-  note.gameObject().SetActive(false);
-  core::UiText& shuffling =
-      ui.Label("NoteShuffling", canvas, {kCentre, kCentre, kCentre, {0, tall ? 420.0f : 300.0f}, {1000, 90}}, 48);
-  shuffling.text = Caption("No pairs left — shuffling");
-  shuffling.gameObject().SetActive(false);
+  // Brief notes over the board, under the top bar, shown by the screen; hidden until then.
+  const struct {
+    const char* name;
+    const char* text;
+  } notes[] = {{"NoteUndoStops", "Undo stops at the last shuffle"}, {"NoteShuffling", "No pairs left — shuffling"}};
+  for (const auto& n : notes) {
+    core::GameObject& note =
+        ui.ImageWidget(n.name, canvas, {kCentre, kCentre, kCentre, {0, tall ? 420.0f : 200.0f}, {900, 90}}, "UI/TopBar",
+                       kBarColour, true);
+    ui.Label("Text", note, kFill, 44).text = Caption(n.text);
+    note.SetActive(false);
+  }
 }
 
 // Hidden until the level is finished: the time, next level and back to the list.
