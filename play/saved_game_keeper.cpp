@@ -52,6 +52,17 @@ void SavedGameKeeper::OnFrame() {
   continued_ = true;
 }
 
+void SavedGameKeeper::OnDestroy() {
+  if (!screen_ || !board_ || resume_ || cleared_ || !board_->Dealt()) return;
+  // A cleared board left before its panel: the record goes with leaving, and
+  // a kept game would finish it a second time.
+  if (PlayScript::CardAmount == 0) {
+    ClearSavedGame(engine().prefs());
+    return;
+  }
+  Save(TimePlayed());
+}
+
 float SavedGameKeeper::TimePlayed() const {
   return screen_->StartRunFlag ? screen_->CurrentRunTime : screen_->ResumedRunTime;
 }

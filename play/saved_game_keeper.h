@@ -23,6 +23,8 @@ class SavedGameKeeper : public core::Component {
   void OnStart() override;
   void OnFrame() override;
   void OnGui() override;
+  // Leaving the scene or closing the window keeps the clock to the last frame.
+  void OnDestroy() override;
   // Saves follow what others change; only a game still to put back is due.
   float NextChangeIn() const override { return resume_ ? 0 : kNoTimedChange; }
 

@@ -206,4 +206,33 @@ TEST(HistoryRun, TheFinalPanelShowsLevelBestTimeAndNewBest) {
   }
 }
 
+// Leaving keeps the game with the clock of its last frame; a level finished
+// with an undo on the way is recorded as any other, and no longer kept.
+TEST(HistoryRun, LeavingKeepsTheClockAndAFinishClearsTheGame) {
+  Game game;
+  game.Start(0);
+  game.TakeTracedPair();
+  game.Run("wait 3s\n");
+  const float played = game.screen->CurrentRunTime;
+  game.Run("click MenuPanel/Canvas/PbHome\nwait 2\n");
+  core::Log& log = game.h.log();
+  const std::optional<tessera::SavedGame> kept = tessera::LoadSavedGame(game.h.engine().prefs(), log);
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->tiles.size(), 62u);
+  EXPECT_NEAR(kept->timePlayed, played, 1.0f / 60 + 1e-4f);
+
+  Game again;
+  again.h.engine().prefs().SetText(tessera::kSavedGameKey, tessera::EncodeSavedGame(*kept));
+  SelectionStatics::ContinueSavedGame = true;
+  again.Start(0);
+  ASSERT_EQ(PlayScript::CardAmount, 62);
+  again.Run("key Ctrl+Z\nwait 60\n");
+  ASSERT_EQ(PlayScript::CardAmount, 64);
+  tessera::StartDemoPlayer(again.h.engine());
+  ASSERT_TRUE(again.h.StepUntil([&] { return again.screen->RunStep == 10002; }, 60 * 600));
+  EXPECT_GT(again.h.engine().prefs().GetFloat("RecordTimeA_0"), played) << "the time goes on from the kept one";
+  EXPECT_EQ(again.h.engine().prefs().GetInt("RecordCountA_0"), 1);
+  EXPECT_EQ(again.h.engine().prefs().GetText(tessera::kSavedGameKey, tessera::kMaxSavedGameBytes), "");
+}
+
 }  // namespace
