@@ -92,6 +92,10 @@ void PlayScript::InitMenuPanel() {
   HintCountText = TextAt(engine(), "MenuPanel/Canvas/PbHint/Text");
   ReshuffleCountText = TextAt(engine(), "MenuPanel/Canvas/PbReshuffle/Text");
   for (core::UiText* label : {LevelText, TilesText, TimeText, HintCountText, ReshuffleCountText}) SetText(label, "");
+  undoStopsNote_ = engine().Find("MenuPanel/Canvas/NoteUndoStops");
+  shufflingNote_ = engine().Find("MenuPanel/Canvas/NoteShuffling");
+  for (core::GameObject* note : {undoStopsNote_, shufflingNote_})
+    if (note) note->SetActive(false);
 }
 
 // Phones have a notch and the banner above the game: the bar and its labels
@@ -112,10 +116,6 @@ void PlayScript::OffsetTopImage() {
 }
 
 void PlayScript::InitFinalPanel() {
-  undoStopsNote_ = engine().Find("MenuPanel/Canvas/NoteUndoStops");
-  shufflingNote_ = engine().Find("MenuPanel/Canvas/NoteShuffling");
-  for (core::GameObject* note : {undoStopsNote_, shufflingNote_})
-    if (note) note->SetActive(false);
   finalLevelText_ = TextAt(engine(), "FinalPanel/Canvas/FinalLevelText");
   finalBestText_ = TextAt(engine(), "FinalPanel/Canvas/FinalBestText");
   finalNewBest_ = engine().Find("FinalPanel/Canvas/FinalNewBest");
