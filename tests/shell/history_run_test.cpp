@@ -235,4 +235,46 @@ TEST(HistoryRun, LeavingKeepsTheClockAndAFinishClearsTheGame) {
   EXPECT_EQ(again.h.engine().prefs().GetText(tessera::kSavedGameKey, tessera::kMaxSavedGameBytes), "");
 }
 
+// A challenge level kept in the store: the menu offers it and opens it as the
+// ladder would, the unlock progress loaded first; one that no longer fits is
+// not offered, and dropped with one line.
+TEST(HistoryRun, TheMenuContinuesAChallengeLevelAndDropsAMisfit) {
+  std::string kept;
+  {
+    Game game;
+    SelectionStatics::SelThemes = 1;
+    SelectionStatics::SelLevelB = 3;
+    game.h.engine().StartFirstScene(tessera::scenes::kChallengeGame);
+    game.h.Step();
+    game.Find();
+    game.Settle();
+    kept = *game.h.engine().prefs().GetText(tessera::kSavedGameKey, tessera::kMaxSavedGameBytes);
+  }
+  ASSERT_NE(kept, "");
+  for (const bool fits : {true, false}) {
+    SCOPED_TRACE(fits);
+    Game game;
+    core::PrefStore& prefs = game.h.engine().prefs();
+    prefs.SetInt("RunMaxLevelB", 6);
+    std::string text = kept;
+    if (!fits) text.replace(text.find("level 3"), 7, "level 299");
+    prefs.SetText(tessera::kSavedGameKey, text);
+    game.h.engine().StartFirstScene(tessera::scenes::kMenu);
+    game.h.Step(2);
+    core::GameObject* button = game.h.engine().Find("MenuPanel/Canvas/PbContinue");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->activeSelf(), fits);
+    EXPECT_EQ(game.h.LogCount("Saved game dropped: it does not fit challenge level 299"), fits ? 0 : 1);
+    if (!fits) {
+      EXPECT_EQ(prefs.GetText(tessera::kSavedGameKey, tessera::kMaxSavedGameBytes), "");
+      continue;
+    }
+    game.Run("wait 0.6s\nclick MenuPanel/Canvas/PbContinue\nwait 2\n");
+    EXPECT_EQ(game.h.engine().sceneName(), tessera::scenes::kChallengeGame);
+    EXPECT_EQ(SelectionStatics::SelLevelB, 3);
+    EXPECT_EQ(SelectionStatics::RunMaxSubLevelB, 6) << "the unlock progress, as the ladder loads it";
+    EXPECT_EQ(game.h.LogCount("Continue challenge level 3: "), 1);
+  }
+}
+
 }  // namespace
