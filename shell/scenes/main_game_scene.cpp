@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "board/make_cube.h"
 #include "platform/core/camera.h"
@@ -27,6 +28,8 @@ using core::vec4;
 constexpr vec4 kBarColour{0.12f, 0.16f, 0.24f, 0.92f};
 constexpr vec4 kBadgeColour{0.85f, 0.25f, 0.22f, 1.0f};
 constexpr vec4 kPanelColour{0.10f, 0.12f, 0.18f, 0.95f};
+// A button with nothing to do for now is drawn greyed and see-through.
+constexpr vec4 kSpentTint{0.55f, 0.55f, 0.55f, 0.6f};
 
 // The red counter disc shows only while its counter has something to say; a
 // button whose allowance is spent looks it, though a press still reaches its handler.
@@ -38,10 +41,9 @@ class CounterBadge : public core::Component {
   void OnGui() override {
     const bool left = !count_.text.empty();
     disc_.gameObject().SetActive(left);
-    face_.color = left ? colour_ : colour_ * kSpent;
+    face_.color = left ? colour_ : colour_ * kSpentTint;
   }
   void OnStart() override { OnGui(); }
-  static constexpr vec4 kSpent{0.55f, 0.55f, 0.55f, 0.6f};
   // Follows the count in the same pass: nothing of its own.
   float NextChangeIn() const override { return kNoTimedChange; }
 
@@ -52,10 +54,27 @@ class CounterBadge : public core::Component {
   vec4 colour_;
 };
 
+// Undo and redo look spent while the board has nothing to take back or replay.
+class HistoryLook : public core::Component {
+ public:
+  HistoryLook(core::UiImage& face, const tessera::MakeCube& board, bool redo)
+      : face_(face), board_(board), redo_(redo), colour_(face.color) {}
+  void OnGui() override { face_.color = (redo_ ? board_.CanRedo() : board_.CanUndo()) ? colour_ : colour_ * kSpentTint; }
+  void OnStart() override { OnGui(); }
+  // Follows the board in the same pass: nothing of its own.
+  float NextChangeIn() const override { return kNoTimedChange; }
+
+ private:
+  core::UiImage& face_;
+  const tessera::MakeCube& board_;
+  bool redo_;
+  vec4 colour_;
+};
+
 // The top bar with level, tiles and time, under the banner strip; hint and
 // reshuffle bottom right, home bottom left. On phones the game screen moves
 // the bar further down and the buttons up.
-void BuildMenuPanel(Layout& ui, bool tall, core::GameObject& screen) {
+void BuildMenuPanel(Layout& ui, bool tall, core::GameObject& screen, const tessera::MakeCube& board) {
   core::GameObject& canvas = ui.Panel("MenuPanel");
 
   core::GameObject& bar = ui.Widget("TopImage", canvas, {{0, 1}, {1, 1}, kTopCentre, {0, -kBannerStrip}, {0, 150}});
@@ -118,9 +137,14 @@ void BuildMenuPanel(Layout& ui, bool tall, core::GameObject& screen) {
       {"PbRestart", "UI/ButtonRestart", "UI/ButtonRestartPressed", TESSERA_MESSAGE(tessera::PlayScript, OnButtonRestart),
        {margin + (button - small) / 2, margin + button + 30}},
   };
-  for (const auto& h : history)
-    ui.Button(h.name, canvas, {kBottomLeft, kBottomLeft, kBottomLeft, h.at, {small, small}}, h.sprite, h.pressed, screen,
-              h.method);
+  for (const auto& h : history) {
+    core::GameObject& b =
+        ui.Button(h.name, canvas, {kBottomLeft, kBottomLeft, kBottomLeft, h.at, {small, small}}, h.sprite, h.pressed,
+                  screen, h.method)
+            .gameObject();
+    if (h.name != std::string_view("PbRestart"))
+      b.AddComponent<HistoryLook>(*b.GetComponent<core::UiImage>(), board, h.name == std::string_view("PbRedo"));
+  }
 
   // Brief notes over the board, under the top bar, shown by the screen; hidden until then.
   const struct {
@@ -190,7 +214,7 @@ void BuildMainGame(core::Engine& engine) {
   sun.AddComponent<core::DirectionalLight>();
 
   core::GameObject& board = engine.CreateObject("Scripts");
-  board.AddComponent<tessera::MakeCube>();
+  const tessera::MakeCube& cube = board.AddComponent<tessera::MakeCube>();
   board.AddComponent<tessera::FinalProc>();
 
   core::GameObject& screenObject = engine.CreateObject("PlayScript");
@@ -201,7 +225,7 @@ void BuildMainGame(core::Engine& engine) {
   engine.CreateObject("SpecialEffects").AddComponent<tessera::SpecialEffectsScript>().fireEffect =
       tessera::kFinishBurstTemplate;
 
-  BuildMenuPanel(ui, tall, screenObject);
+  BuildMenuPanel(ui, tall, screenObject, cube);
   BuildFinalPanel(ui, screenObject);
 }
 

@@ -115,16 +115,26 @@ TEST(HistoryRun, ThreePairsTwoUndoneOneRedoneLeaveTheBoardOfTwo) {
   EXPECT_TRUE(game.h.LogHas("trace tiles 60"));
 }
 
+// The undo and redo buttons look spent while there is nothing for them.
 TEST(HistoryRun, CtrlShiftZRedoesAndPlainLettersDoNothing) {
   Game game;
+  auto lit = [&](const char* button) {
+    return game.h.engine().Find(std::string("MenuPanel/Canvas/") + button)->GetComponent<core::UiImage>()->color.w == 1.0f;
+  };
   game.Start(0);
+  EXPECT_FALSE(lit("PbUndo"));
+  EXPECT_FALSE(lit("PbRedo"));
   game.TakeTracedPair();
+  EXPECT_TRUE(lit("PbUndo"));
   game.Run("key Z\nkey Y\nwait 30\n");
   EXPECT_EQ(PlayScript::CardAmount, 62) << "Z and Y without Ctrl are not undo or redo";
   game.Run("key Ctrl+Z\nwait 60\n");
   EXPECT_EQ(PlayScript::CardAmount, 64);
+  EXPECT_FALSE(lit("PbUndo"));
+  EXPECT_TRUE(lit("PbRedo"));
   game.Run("key Ctrl+Shift+Z\nwait 90\n");
   EXPECT_EQ(PlayScript::CardAmount, 62);
+  EXPECT_FALSE(lit("PbRedo"));
 }
 
 // After a reshuffle the history is gone: undo says so for a moment.
