@@ -287,4 +287,27 @@ TEST(HistoryRun, TheMenuContinuesAChallengeLevelAndDropsAMisfit) {
   }
 }
 
+// A board left without a pair is re-dealt by itself, and the screen says so.
+TEST(HistoryRun, AnAutomaticReDealIsAnnounced) {
+  Game game;
+  game.Start(0);
+  // One tile of each face: no pair anywhere.
+  tessera::SavedGame lone;
+  game.board->CaptureGame(lone);
+  std::vector<tessera::SavedTile> tiles;
+  for (const tessera::SavedTile& t : lone.startDeal)
+    if (std::none_of(tiles.begin(), tiles.end(), [&](const tessera::SavedTile& u) { return u.face == t.face; }))
+      tiles.push_back(t);
+  lone.tiles = tiles;
+  lone.undo.clear();
+  core::GameObject* note = game.h.engine().Find("MenuPanel/Canvas/NoteShuffling");
+  ASSERT_NE(note, nullptr);
+  EXPECT_FALSE(note->activeSelf());
+  game.board->RestoreGame(lone);
+  game.Run("wait 0.2s\n");
+  EXPECT_EQ(game.board->automaticReshuffles(), 1);
+  EXPECT_TRUE(note->activeSelf());
+  EXPECT_EQ(note->GetComponentInChildren<core::UiText>()->text, "No pairs left — shuffling");
+}
+
 }  // namespace
