@@ -9,6 +9,7 @@
 #include "progress/boot_statics.h"
 #include "progress/scene_names.h"
 #include "play/continue_game.h"
+#include "progress/view_settings.h"
 
 namespace tessera {
 
@@ -48,6 +49,7 @@ void MenuScript::OnStart() {
   Langauge = BootStatics::Langauge;
   AdvertRequests::BannerViewReloadFlag = true;
   ReadSetting(engine().prefs());
+  DimBlocked = ReadDimBlocked(engine().prefs());
   InitMenuPanel();
   InitStylePanel();
   InitContinue();
@@ -139,6 +141,14 @@ void MenuScript::OnButtonStyle(int rei) {
   SettingChanged = true;
   SelStyle = rei;
   SetStyleStatus();
+}
+
+// Stored at once: unlike the theme it is no choice made on the way to a mode.
+void MenuScript::OnButtonDim() {
+  if (Busy()) return;
+  KeyBusyTime = kStyleCoolDown;
+  DimBlocked = !DimBlocked;
+  WriteDimBlocked(engine().prefs(), DimBlocked);
 }
 
 void MenuScript::OnButtonClassic() {

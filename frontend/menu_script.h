@@ -33,6 +33,9 @@ class MenuScript : public core::Component, public SelectionStatics {
   float KeyBusyTime = 0;
   int MainPage = 0;
   bool SettingChanged = false;
+  // Whether the board dims its blocked tiles; read from the store when the
+  // screen starts, switched and stored by its button.
+  bool DimBlocked = true;
 
   void OnStart() override;
   void OnFrame() override;
@@ -43,13 +46,14 @@ class MenuScript : public core::Component, public SelectionStatics {
   void OnButtonChallenge();
   void OnButtonHelp();
   void OnButtonStyle(int rei);
+  void OnButtonDim();
   // Back into the level left in play; the button shows only while there is one.
   void OnButtonContinue();
 
   TESSERA_MESSAGES(MenuScript, TESSERA_ON(MenuScript, OnButtonClassic),
                    TESSERA_ON(MenuScript, OnButtonChallenge),
                    TESSERA_ON(MenuScript, OnButtonHelp), TESSERA_ON(MenuScript, OnButtonStyle),
-                   TESSERA_ON(MenuScript, OnButtonContinue))
+                   TESSERA_ON(MenuScript, OnButtonDim), TESSERA_ON(MenuScript, OnButtonContinue))
 
  private:
   bool Busy() const { return MainPage != 0 || KeyBusyTime > 0; }

@@ -105,6 +105,7 @@ class PlayScript : public core::Component, public PlayStatics {
  private:
   void InitMenuPanel();
   void OffsetTopImage();
+  void FollowScreenSize();
   void InitFinalPanel();
   void ShowFinalPanel();
   void RunStepMachine();
@@ -134,6 +135,9 @@ class PlayScript : public core::Component, public PlayStatics {
   core::GameObject* shownNote_ = nullptr;
   float noteTime_ = 0;
   void Send(core::GameObject* target, const char* method, float value);
+
+  // The screen size the top bar's offsets were last given for.
+  core::vec2 offsetsFor_{0.0f};
 };
 
 }  // namespace tessera

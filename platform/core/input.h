@@ -19,7 +19,7 @@ struct Touch {
   TouchPhase phase = TouchPhase::Began;
 };
 
-enum class Key { PageUp, PageDown, Escape, Return, Space, F11, Z, Y, R, Count };
+enum class Key { PageUp, PageDown, Escape, Return, Space, F11, D, Z, Y, R, Count };
 
 // Modifier keys held with a press, as a set of bits.
 enum KeyMods : unsigned { kNoMods = 0, kCtrl = 1u << 0, kShift = 1u << 1 };

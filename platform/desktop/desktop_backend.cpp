@@ -308,6 +308,7 @@ void DesktopBackend::PollEvents(core::Input& input, bool& quit) {
           case SDLK_ESCAPE: input.KeyDown(core::Key::Escape, mods); break;
           case SDLK_RETURN: input.KeyDown(core::Key::Return, mods); break;
           case SDLK_SPACE: input.KeyDown(core::Key::Space, mods); break;
+          case SDLK_d: input.KeyDown(core::Key::D, mods); break;
           case SDLK_z: input.KeyDown(core::Key::Z, mods); break;
           case SDLK_y: input.KeyDown(core::Key::Y, mods); break;
           case SDLK_r: input.KeyDown(core::Key::R, mods); break;

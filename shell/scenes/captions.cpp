@@ -14,11 +14,20 @@ struct Translation {
 };
 
 constexpr Translation kChinese[] = {
-    {"LEVEL", "关卡"},     {"TILES", "牌数"},     {"TIME", "时间"},       {"CLEARED", "过关"},
-    {"CLASSIC", "经典模式"}, {"CHALLENGE", "挑战模式"},
+    {"LEVEL", "关卡"},
+    {"TIME", "时间"},
+    // Tiles left, and in brackets the pairs that can be taken now: "64(8)".
+    {"TILES (PAIRS)", "牌数（可消对数）"},
+    {"CLEARED", "过关"},
+    {"CLASSIC", "经典模式"},
+    {"CHALLENGE", "挑战模式"},
+    {"DIM BLOCKED: ON", "压住的牌变暗：开"},
+    {"DIM BLOCKED: OFF", "压住的牌变暗：关"},
     {"Undo stops at the last shuffle", "撤销只能回到上次洗牌"},
     {"No pairs left — shuffling", "没有可消的牌了——重新洗牌"},
-    {"CONTINUE", "继续游戏"},     {"BEST", "最佳"},        {"New best!", "新纪录！"},
+    {"CONTINUE", "继续游戏"},
+    {"BEST", "最佳"},
+    {"New best!", "新纪录！"},
 };
 
 }  // namespace

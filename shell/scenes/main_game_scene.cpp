@@ -1,5 +1,6 @@
 #include "shell/scenes/scene_list.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,11 +10,13 @@
 #include "platform/core/engine.h"
 #include "platform/core/rendering.h"
 #include "platform/core/ui.h"
+#include "play/board_lens.h"
 #include "play/camera_proc.h"
 #include "play/finish_effect.h"
 #include "play/play_resources.h"
 #include "play/play_script.h"
 #include "play/saved_game_keeper.h"
+#include "play/tile_cues.h"
 #include "shell/scenes/captions.h"
 #include "shell/scenes/scene_layout.h"
 #include "shell/scenes/scene_list.h"
@@ -74,22 +77,25 @@ class HistoryLook : public core::Component {
 // The top bar with level, tiles and time, under the banner strip; hint and
 // reshuffle bottom right, home bottom left. On phones the game screen moves
 // the bar further down and the buttons up.
-void BuildMenuPanel(Layout& ui, bool tall, core::GameObject& screen, const tessera::MakeCube& board) {
-  core::GameObject& canvas = ui.Panel("MenuPanel");
-
+void PlaceMenuPanel(Layout& ui, core::GameObject& canvas, core::GameObject& screen, const tessera::MakeCube& board) {
+  const bool tall = ui.tall();
   core::GameObject& bar = ui.Widget("TopImage", canvas, {{0, 1}, {1, 1}, kTopCentre, {0, -kBannerStrip}, {0, 150}});
   ui.Image(bar, "UI/TopBar", kBarColour, true);
 
-  const float third = tall ? 340.0f : 420.0f;
+  // The three labels spread over the bar, closer together on a narrow canvas.
+  constexpr float kLabelWidth = 320;
+  const float third = std::clamp((ui.CanvasSize().x - kLabelWidth) / 2 - 40, 300.0f, 420.0f);
   const float barY = -kBannerStrip - 75;
   const struct {
     const char* name;
     const char* caption;
     float x;
-  } labels[] = {{"LevelText", "LEVEL", -third}, {"TilesText", "TILES", 0}, {"TimeText", "TIME", third}};
+  } labels[] = {{"LevelText", "LEVEL", -third}, {"TilesText", "TILES (PAIRS)", 0}, {"TimeText", "TIME", third}};
   for (const auto& l : labels) {
-    core::UiText& value = ui.Label(l.name, canvas, {kTopCentre, kTopCentre, kCentre, {l.x, barY - 12}, {320, 80}}, 56);
-    core::UiText& caption = ui.Label("Caption", value.gameObject(), {kTopCentre, kTopCentre, kCentre, {0, 2}, {320, 40}}, 26);
+    core::UiText& value =
+        ui.Label(l.name, canvas, {kTopCentre, kTopCentre, kCentre, {l.x, barY - 12}, {kLabelWidth, 80}}, 56);
+    core::UiText& caption =
+        ui.Label("Caption", value.gameObject(), {kTopCentre, kTopCentre, kCentre, {0, 2}, {kLabelWidth, 40}}, 26);
     caption.text = Caption(l.caption);
     caption.color = {0.75f, 0.82f, 0.95f, 1.0f};
   }
@@ -113,16 +119,19 @@ void BuildMenuPanel(Layout& ui, bool tall, core::GameObject& screen, const tesse
             .gameObject();
     core::GameObject& badge = ui.Widget("Badge", b, {kTopRight, kTopRight, kCentre, {-12, -12}, {64, 64}});
     core::UiImage& badgeImage = ui.Image(badge, "UI/Badge", kBadgeColour);
-    badge.SetActive(false);  // until its counter has something to say
+    if (!ui.placing()) badge.SetActive(false);  // until its counter has something to say
     core::UiText& count = ui.Label("Text", b, {kTopRight, kTopRight, kCentre, {-12, -12}, {64, 64}}, 36);
-    b.AddComponent<CounterBadge>(badgeImage, count, *b.GetComponent<core::UiImage>());  // on the button, which stays active
+    if (!ui.placing())  // on the button, which stays active
+      b.AddComponent<CounterBadge>(badgeImage, count, *b.GetComponent<core::UiImage>());
   }
   ui.Button("PbHome", canvas, {kBottomLeft, kBottomLeft, kBottomLeft, {margin, margin}, {button, button}}, "UI/ButtonHome",
             "UI/ButtonHomePressed", screen, TESSERA_MESSAGE(tessera::PlayScript, OnButtonHome));
 
-  // Undo and redo beside home, restart above it: smaller, away from hint and reshuffle.
-  const float small = 140;
+  // Undo, redo and restart in a row beside home, smaller, clear of hint and
+  // reshuffle on a phone's width too.
+  const float small = 120, gap = 12;
   const float low = margin + (button - small) / 2;
+  const float first = margin + button + 20;
   const struct {
     const char* name;
     const char* sprite;
@@ -130,19 +139,18 @@ void BuildMenuPanel(Layout& ui, bool tall, core::GameObject& screen, const tesse
     const char* method;
     vec2 at;
   } history[] = {
-      {"PbUndo", "UI/ButtonUndo", "UI/ButtonUndoPressed", TESSERA_MESSAGE(tessera::PlayScript, OnButtonUndo),
-       {margin + button + 30, low}},
+      {"PbUndo", "UI/ButtonUndo", "UI/ButtonUndoPressed", TESSERA_MESSAGE(tessera::PlayScript, OnButtonUndo), {first, low}},
       {"PbRedo", "UI/ButtonRedo", "UI/ButtonRedoPressed", TESSERA_MESSAGE(tessera::PlayScript, OnButtonRedo),
-       {margin + button + small + 50, low}},
+       {first + small + gap, low}},
       {"PbRestart", "UI/ButtonRestart", "UI/ButtonRestartPressed", TESSERA_MESSAGE(tessera::PlayScript, OnButtonRestart),
-       {margin + (button - small) / 2, margin + button + 30}},
+       {first + 2 * (small + gap), low}},
   };
   for (const auto& h : history) {
     core::GameObject& b =
         ui.Button(h.name, canvas, {kBottomLeft, kBottomLeft, kBottomLeft, h.at, {small, small}}, h.sprite, h.pressed,
                   screen, h.method)
             .gameObject();
-    if (h.name != std::string_view("PbRestart"))
+    if (!ui.placing() && h.name != std::string_view("PbRestart"))
       b.AddComponent<HistoryLook>(*b.GetComponent<core::UiImage>(), board, h.name == std::string_view("PbRedo"));
   }
 
@@ -156,15 +164,12 @@ void BuildMenuPanel(Layout& ui, bool tall, core::GameObject& screen, const tesse
         ui.ImageWidget(n.name, canvas, {kCentre, kCentre, kCentre, {0, tall ? 420.0f : 200.0f}, {900, 90}}, "UI/TopBar",
                        kBarColour, true);
     ui.Label("Text", note, kFill, 44).text = Caption(n.text);
-    note.SetActive(false);
+    if (!ui.placing()) note.SetActive(false);
   }
 }
 
 // Hidden until the level is finished: the time, next level and back to the list.
-void BuildFinalPanel(Layout& ui, core::GameObject& screen) {
-  core::GameObject& canvas = ui.Panel("FinalPanel", 10);
-  // Hidden from the first frame on, even when the screen starts late (under an advert).
-  canvas.parent()->SetActive(false);
+void PlaceFinalPanel(Layout& ui, core::GameObject& canvas, core::GameObject& screen) {
   core::GameObject& box = ui.Widget("Box", canvas, {kCentre, kCentre, kCentre, {0, 0}, {720, 560}});
   const bool artPanel = ui.Image(box, "UI/Panel", kPanelColour, true).sprite != nullptr;
   core::GameObject& ribbon = ui.Widget("Ribbon", canvas, {kCentre, kCentre, kCentre, {0, 250}, {640, 150}});
@@ -176,7 +181,7 @@ void BuildFinalPanel(Layout& ui, core::GameObject& screen) {
   core::UiText& newBest = ui.Label("FinalNewBest", canvas, {kCentre, kCentre, kCentre, {0, 165}, {600, 50}}, 40);
   newBest.text = Caption("New best!");
   newBest.color = {0.85f, 0.3f, 0.1f, 1.0f};
-  newBest.gameObject().SetActive(false);
+  if (!ui.placing()) newBest.gameObject().SetActive(false);
   // The level and the best time side by side, each under its caption.
   const struct {
     const char* name;
@@ -200,7 +205,6 @@ void BuildFinalPanel(Layout& ui, core::GameObject& screen) {
 
 void BuildMainGame(core::Engine& engine) {
   Layout ui(engine);
-  const bool tall = ui.tall();
 
   // The orbit centre and the parent of the tiles.
   core::GameObject& mast = engine.CreateObject("MjMast");
@@ -208,6 +212,7 @@ void BuildMainGame(core::Engine& engine) {
   core::GameObject& cameraObject = engine.CreateObject("Main Camera");
   auto& camera = cameraObject.AddComponent<core::Camera>();
   cameraObject.AddComponent<tessera::CameraProc>().target = &mast;
+  auto& lens = cameraObject.AddComponent<tessera::BoardLens>();
 
   auto& sun = engine.CreateObject("Sun");
   sun.transform().SetEulerAngles({40, -30, 0});
@@ -216,6 +221,7 @@ void BuildMainGame(core::Engine& engine) {
   core::GameObject& board = engine.CreateObject("Scripts");
   const tessera::MakeCube& cube = board.AddComponent<tessera::MakeCube>();
   board.AddComponent<tessera::FinalProc>();
+  board.AddComponent<tessera::TileCues>();  // after the board: it hears each pick once the board has
 
   core::GameObject& screenObject = engine.CreateObject("PlayScript");
   screenObject.AddComponent<tessera::PlayScript>()._camPlayer = &camera;
@@ -225,8 +231,19 @@ void BuildMainGame(core::Engine& engine) {
   engine.CreateObject("SpecialEffects").AddComponent<tessera::SpecialEffectsScript>().fireEffect =
       tessera::kFinishBurstTemplate;
 
-  BuildMenuPanel(ui, tall, screenObject, cube);
-  BuildFinalPanel(ui, screenObject);
+  core::GameObject* screen = &screenObject;
+  const tessera::MakeCube* rules = &cube;
+  ui.Panel("MenuPanel", 0,
+           [screen, rules](Layout& l, core::GameObject& canvas) { PlaceMenuPanel(l, canvas, *screen, *rules); });
+  // Hidden from the first frame on, even when the screen starts late (under an advert).
+  ui.Panel("FinalPanel", 10, [screen](Layout& l, core::GameObject& canvas) { PlaceFinalPanel(l, canvas, *screen); })
+      .parent()
+      ->SetActive(false);
+  // The board is framed in the room under the top bar, clear of the buttons.
+  lens.topBar = engine.Find("MenuPanel/Canvas/TopImage")->GetComponent<core::UiRect>();
+  for (const char* button : {"MenuPanel/Canvas/PbHome", "MenuPanel/Canvas/PbHint", "MenuPanel/Canvas/PbReshuffle",
+                             "MenuPanel/Canvas/PbUndo", "MenuPanel/Canvas/PbRedo", "MenuPanel/Canvas/PbRestart"})
+    lens.cornerButtons.push_back(engine.Find(button)->GetComponent<core::UiRect>());
 }
 
 }  // namespace shell
