@@ -42,7 +42,7 @@ bool MakeCube::TilesMoving() const {
 }
 
 MakeCube::HistoryAnswer MakeCube::Undo() {
-  if (PlayStatics::CardAmount == 0 || FinalDelayTime > 0 || FinalFlag) return HistoryAnswer::Cleared;
+  if (Cleared()) return HistoryAnswer::Cleared;
   if (TilesMoving()) return HistoryAnswer::Moving;
   if (undo_.empty()) return historyCut_ ? HistoryAnswer::StopsAtDeal : HistoryAnswer::Nothing;
   const SavedPair pair = undo_.back();
@@ -65,7 +65,7 @@ MakeCube::HistoryAnswer MakeCube::Undo() {
 }
 
 MakeCube::HistoryAnswer MakeCube::Redo() {
-  if (PlayStatics::CardAmount == 0 || FinalDelayTime > 0 || FinalFlag) return HistoryAnswer::Cleared;
+  if (Cleared()) return HistoryAnswer::Cleared;
   if (TilesMoving()) return HistoryAnswer::Moving;
   if (redo_.empty()) return HistoryAnswer::Nothing;
   const SavedPair pair = redo_.back();

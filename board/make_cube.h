@@ -153,7 +153,8 @@ class MakeCube : public core::Component {
   HistoryAnswer Redo();
   // Tiles fly, a deal or a check is due, or input is locked: undo and redo wait.
   bool TilesMoving() const;
-  bool CanUndo() const { return !undo_.empty(); }
+  // Something to take back or replay, on a board not yet cleared.
+  bool CanUndo() const { return !undo_.empty() && !Cleared(); }
 
   // --- feedback beyond the rules
   // Sent to the board's own object with the name of the sound to play
@@ -164,7 +165,8 @@ class MakeCube : public core::Component {
   core::GameObject* NoMatchMark() const { return noMatchMark_; }
   // Automatic re-deals scheduled so far (a board with no pair left).
   int automaticReshuffles() const { return automaticReshuffles_; }
-  bool CanRedo() const { return !redo_.empty(); }
+  bool CanRedo() const { return !redo_.empty() && !Cleared(); }
+  bool Cleared() const { return PlayStatics::CardAmount == 0 || FinalDelayTime > 0 || FinalFlag; }
 
   // --- a level in play, kept and restored (progress/saved_game.h)
   // Counts every change of the board worth keeping: removals, deals, spreads,

@@ -125,6 +125,7 @@ TEST_F(History, RefusedWhileTilesMoveAndAtTheLastPair) {
   for (int k : {0, 2, 3}) Remove(k);
   EXPECT_EQ(PlayStatics::CardAmount, 0);
   EXPECT_EQ(board->Undo(), Answer::Cleared) << "a cleared board is finished";
+  EXPECT_FALSE(board->CanUndo()) << "and its undo button looks it";
   EXPECT_TRUE(MakeCube::FinalFlag);
 }
 
