@@ -7,6 +7,7 @@
 #include "board/levels/level_catalogue.h"
 #include "board/tile_name.h"
 #include "progress/selection_statics.h"
+#include "progress/sound_names.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/statics.h"
@@ -280,6 +281,7 @@ void MakeCube::ScheduleAutomaticReshuffle() {
   RepTime = 1.5f;
   BusyTime = 2;
   ++automaticReshuffles_;
+  engine().audio().Play(sounds::kReshuffle);
 }
 
 }  // namespace tessera

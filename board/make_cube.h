@@ -156,11 +156,8 @@ class MakeCube : public core::Component {
   // Something to take back or replay, on a board not yet cleared.
   bool CanUndo() const { return !undo_.empty() && !Cleared(); }
 
-  // --- feedback beyond the rules
-  // Sent to the board's own object with the name of the sound to play
-  // ("mismatch"); whatever plays sounds there answers it, else it is dropped.
-  static constexpr const char* kPlaySound = "PlaySound";
-  static constexpr const char* kMismatchSound = "mismatch";
+  // --- feedback beyond the rules: a wrong second pick marks the tile it leaves
+  // (the mismatch sound goes with the selection moving on).
   static constexpr float kNoMatchTime = 0.45f;
   core::GameObject* NoMatchMark() const { return noMatchMark_; }
   // Automatic re-deals scheduled so far (a board with no pair left).

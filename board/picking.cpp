@@ -6,6 +6,7 @@
 #include "board/tile_name.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "progress/sound_names.h"
 
 namespace tessera {
 
@@ -44,6 +45,7 @@ void MakeCube::SeledObject(std::string_view str) {
     if (childCubeObjType.Get(TouchLocX0, TouchLocY0, TouchLocZ0, 0) ==
         childCubeObjType(TouchLocX1, TouchLocY1, TouchLocZ1)) {
       CreateExp(position);
+      engine().audio().Play(sounds::kMatch);
       SeledCount += 1;
       const TileCell first{TouchLocX0, TouchLocY0, TouchLocZ0}, second{TouchLocX1, TouchLocY1, TouchLocZ1};
       undo_.push_back({TileRecord(first), TileRecord(second)});
@@ -56,6 +58,8 @@ void MakeCube::SeledObject(std::string_view str) {
       ShowNoMatch(left->transform().position());
   }
 
+  // Still selected here, a tile with another face takes the selection over.
+  engine().audio().Play(SeledCount == 1 ? sounds::kMismatch : sounds::kPick);
   CreateExp(position);
   TouchLocX0 = TouchLocXR;
   TouchLocY0 = TouchLocYR;
@@ -90,7 +94,6 @@ void MakeCube::ShowNoMatch(core::vec3 at) {
   if (noMatchMark_) engine().Destroy(noMatchMark_);
   noMatchMark_ = engine().Instantiate(kNoMatchTemplate, at + core::vec3(0.0f, 0.0f, 0.075f), core::EulerToQuat({0, 180, 0}));
   noMatchTime_ = kNoMatchTime;
-  gameObject().SendMessage(kPlaySound, std::string_view(kMismatchSound));
 }
 
 void MakeCube::RunNoMatch() {

@@ -8,7 +8,9 @@ namespace core {
 
 namespace {
 constexpr std::array<std::string_view, static_cast<int>(Key::Count)> kKeyNames = {
-    "PageUp", "PageDown", "Escape", "Return", "Space", "F11", "D", "Z", "Y", "R"};
+    "PageUp", "PageDown", "Escape", "Return", "Space", "F11", "D",     "Left", "Right",
+    "Up",     "Down",     "Tab",    "P",      "M",     "H",   "R",     "Z",    "Y",
+    "Other"};
 }
 
 Key KeyFromName(std::string_view name) {
@@ -32,11 +34,25 @@ bool KeyChordFromName(std::string_view name, Key& key, unsigned& mods) {
   return key != Key::Count;
 }
 
+std::string KeyNames() {
+  std::string names;
+  for (const std::string_view name : kKeyNames) {
+    if (!names.empty()) names += ", ";
+    names += name;
+  }
+  return names;
+}
+
 void Input::FingerDown(int fingerId, vec2 pixel) { queue_.push_back({Raw::Down, fingerId, pixel, Key::Count, kNoMods}); }
 void Input::FingerMove(int fingerId, vec2 pixel) { queue_.push_back({Raw::Move, fingerId, pixel, Key::Count, kNoMods}); }
 void Input::FingerUp(int fingerId) { queue_.push_back({Raw::Up, fingerId, {}, Key::Count, kNoMods}); }
 void Input::KeyDown(Key key, unsigned mods) {
   if (key != Key::Count) queue_.push_back({Raw::KeyPress, 0, {}, key, mods & kModSets});
+}
+void Input::WindowLeft() { queue_.push_back({Raw::LeftWindow, 0, {}, Key::Count, kNoMods}); }
+
+bool Input::AnyKeyDown() const {
+  return std::any_of(std::begin(chords_), std::end(chords_), [](unsigned chords) { return chords != 0; });
 }
 
 void Input::ClaimForUi(int fingerId) {
@@ -57,7 +73,7 @@ bool Input::anyFingerDown() const {
 }
 
 bool Input::idle() const {
-  return queue_.empty() && fingers_.empty() && std::none_of(std::begin(chords_), std::end(chords_), [](unsigned chords) { return chords != 0; });
+  return queue_.empty() && fingers_.empty() && !AnyKeyDown();
 }
 
 void Input::BeginFrame() {
@@ -70,6 +86,7 @@ void Input::BeginFrame() {
     f.touch.deltaPosition = vec2(0.0f);
   }
   std::fill(std::begin(chords_), std::end(chords_), 0u);
+  windowLeft_ = false;
   pointerEvents_.clear();
 
   std::vector<Raw> deferred;
@@ -100,6 +117,9 @@ void Input::BeginFrame() {
         break;
       case Raw::KeyPress:
         chords_[static_cast<int>(raw.key)] |= 1u << raw.mods;
+        break;
+      case Raw::LeftWindow:
+        windowLeft_ = true;
         break;
     }
   }

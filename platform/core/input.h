@@ -3,6 +3,7 @@
 // player and tests feed raw finger and key events between frames; BeginFrame
 // turns them into this frame's touch list with phases.
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -19,7 +20,9 @@ struct Touch {
   TouchPhase phase = TouchPhase::Began;
 };
 
-enum class Key { PageUp, PageDown, Escape, Return, Space, F11, D, Z, Y, R, Count };
+// Keys the game reads. `Other` is any key the game gives no meaning of its own,
+// for "press any key".
+enum class Key { PageUp, PageDown, Escape, Return, Space, F11, D, Left, Right, Up, Down, Tab, P, M, H, R, Z, Y, Other, Count };
 
 // Modifier keys held with a press, as a set of bits.
 enum KeyMods : unsigned { kNoMods = 0, kCtrl = 1u << 0, kShift = 1u << 1 };
@@ -29,6 +32,8 @@ Key KeyFromName(std::string_view name);
 // A key with its modifiers written before it ("Ctrl+Shift+Z"), each once;
 // false when a part is unknown.
 bool KeyChordFromName(std::string_view name, Key& key, unsigned& mods);
+// Every key name, comma-separated, for messages.
+std::string KeyNames();
 
 class Input {
  public:
@@ -37,6 +42,8 @@ class Input {
   void FingerMove(int fingerId, vec2 pixel);
   void FingerUp(int fingerId);
   void KeyDown(Key key, unsigned mods = kNoMods);
+  // The player left the window: it lost the keyboard focus or was minimised.
+  void WindowLeft();
 
   // Frame view. Touches that began on the UI are not listed (they belong to it).
   int touchCount() const { return static_cast<int>(touches_.size()); }
@@ -48,6 +55,9 @@ class Input {
   bool GetKeyDown(Key key, unsigned mods) const {
     return mods <= kModSets && (chords_[static_cast<int>(key)] & (1u << mods)) != 0;
   }
+  bool AnyKeyDown() const;
+  // The window was left during the last frame.
+  bool windowLeft() const { return windowLeft_; }
 
   // Pointer presses that began this frame and ended this frame, before UI filtering,
   // for the engine's UI routing.
@@ -74,7 +84,7 @@ class Input {
 
  private:
   struct Raw {
-    enum Kind { Down, Move, Up, KeyPress } kind;
+    enum Kind { Down, Move, Up, KeyPress, LeftWindow } kind;
     int fingerId;
     vec2 pixel;
     Key key;
@@ -92,6 +102,7 @@ class Input {
   static constexpr unsigned kModSets = kCtrl | kShift;
   // Per key, bit m is set when it was pressed with the modifier set m this frame.
   unsigned chords_[static_cast<int>(Key::Count)] = {};
+  bool windowLeft_ = false;
 };
 
 }  // namespace core

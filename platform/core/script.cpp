@@ -88,8 +88,7 @@ class Parser {
       Key key;
       unsigned mods;
       if (!KeyChordFromName(words[1], key, mods))
-        return Fail("unknown key \"" + words[1] +
-                    "\" (PageUp, PageDown, Escape, Return, Space, F11, D, Z, Y, R; Ctrl+ or Shift+ before one)");
+        return Fail("unknown key \"" + words[1] + "\" (" + KeyNames() + "; Ctrl+ or Shift+ before one)");
       Text(Kind::Key, words[1]);
       steps.back().mods = mods;
       return true;

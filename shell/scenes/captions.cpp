@@ -28,6 +28,8 @@ constexpr Translation kChinese[] = {
     {"CONTINUE", "继续游戏"},
     {"BEST", "最佳"},
     {"New best!", "新纪录！"},
+    {"PAUSED", "暂停"},
+    {"PRESS ANY KEY OR TAP TO GO ON", "按任意键或轻触继续"},
 };
 
 }  // namespace

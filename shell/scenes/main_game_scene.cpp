@@ -14,9 +14,12 @@
 #include "play/camera_proc.h"
 #include "play/finish_effect.h"
 #include "play/play_resources.h"
+#include "play/keyboard_play.h"
+#include "play/pause_script.h"
 #include "play/play_script.h"
 #include "play/saved_game_keeper.h"
 #include "play/tile_cues.h"
+#include "progress/sound_setting.h"
 #include "shell/scenes/captions.h"
 #include "shell/scenes/scene_layout.h"
 #include "shell/scenes/scene_list.h"
@@ -33,6 +36,7 @@ constexpr vec4 kBadgeColour{0.85f, 0.25f, 0.22f, 1.0f};
 constexpr vec4 kPanelColour{0.10f, 0.12f, 0.18f, 0.95f};
 // A button with nothing to do for now is drawn greyed and see-through.
 constexpr vec4 kSpentTint{0.55f, 0.55f, 0.55f, 0.6f};
+constexpr vec4 kPauseColour{0.07f, 0.09f, 0.14f, 1.0f};
 
 // The red counter disc shows only while its counter has something to say; a
 // button whose allowance is spent looks it, though a press still reaches its handler.
@@ -127,29 +131,28 @@ void PlaceMenuPanel(Layout& ui, core::GameObject& canvas, core::GameObject& scre
   ui.Button("PbHome", canvas, {kBottomLeft, kBottomLeft, kBottomLeft, {margin, margin}, {button, button}}, "UI/ButtonHome",
             "UI/ButtonHomePressed", screen, TESSERA_MESSAGE(tessera::PlayScript, OnButtonHome));
 
-  // Undo, redo and restart in a row beside home, smaller, clear of hint and
-  // reshuffle on a phone's width too.
-  const float small = 120, gap = 12;
-  const float low = margin + (button - small) / 2;
-  const float first = margin + button + 20;
+  // Undo, redo and restart: a small row of their own above home, kept low. The
+  // lens leaves them out of its room: held to it, some boards would not fit a
+  // squarish window at all, and there a board's corner may pass under them.
+  constexpr float small = 96, gap = 12;
+  const vec2 anchor = kBottomLeft;
+  const vec2 first{margin, margin + button + 14};
   const struct {
     const char* name;
     const char* sprite;
     const char* pressed;
     const char* method;
-    vec2 at;
   } history[] = {
-      {"PbUndo", "UI/ButtonUndo", "UI/ButtonUndoPressed", TESSERA_MESSAGE(tessera::PlayScript, OnButtonUndo), {first, low}},
-      {"PbRedo", "UI/ButtonRedo", "UI/ButtonRedoPressed", TESSERA_MESSAGE(tessera::PlayScript, OnButtonRedo),
-       {first + small + gap, low}},
-      {"PbRestart", "UI/ButtonRestart", "UI/ButtonRestartPressed", TESSERA_MESSAGE(tessera::PlayScript, OnButtonRestart),
-       {first + 2 * (small + gap), low}},
+      {"PbUndo", "UI/ButtonUndo", "UI/ButtonUndoPressed", TESSERA_MESSAGE(tessera::PlayScript, OnButtonUndo)},
+      {"PbRedo", "UI/ButtonRedo", "UI/ButtonRedoPressed", TESSERA_MESSAGE(tessera::PlayScript, OnButtonRedo)},
+      {"PbRestart", "UI/ButtonRestart", "UI/ButtonRestartPressed", TESSERA_MESSAGE(tessera::PlayScript, OnButtonRestart)},
   };
+  float x = first.x;
   for (const auto& h : history) {
-    core::GameObject& b =
-        ui.Button(h.name, canvas, {kBottomLeft, kBottomLeft, kBottomLeft, h.at, {small, small}}, h.sprite, h.pressed,
-                  screen, h.method)
-            .gameObject();
+    core::GameObject& b = ui.Button(h.name, canvas, {anchor, anchor, kBottomLeft, {x, first.y}, {small, small}}, h.sprite,
+                                    h.pressed, screen, h.method)
+                              .gameObject();
+    x += small + gap;
     if (!ui.placing() && h.name != std::string_view("PbRestart"))
       b.AddComponent<HistoryLook>(*b.GetComponent<core::UiImage>(), board, h.name == std::string_view("PbRedo"));
   }
@@ -201,6 +204,37 @@ void PlaceFinalPanel(Layout& ui, core::GameObject& canvas, core::GameObject& scr
             "UI/ButtonHomePressed", screen, TESSERA_MESSAGE(tessera::PlayScript, OnButtonHome));
 }
 
+// Pause and sound in the bottom row beside home, on every shape, so that the
+// board's lens keeps clear of them as it does of the corner buttons.
+void PlaceSideButtons(Layout& ui, core::GameObject& canvas, core::GameObject& pause, tessera::SoundSwitch& sound) {
+  constexpr float kSide = 130, kGap = 30, kCorner = 170;
+  const float margin = ui.tall() ? 60.0f : 40.0f;  // the corner buttons'
+  const float x = margin + kCorner + kGap, y = margin + (kCorner - kSide) / 2;
+  ui.Button("PbPause", canvas, {kBottomLeft, kBottomLeft, kBottomLeft, {x, y}, {kSide, kSide}}, "UI/ButtonPause",
+            "UI/ButtonPausePressed", pause, TESSERA_MESSAGE(tessera::PauseScript, OnButtonPause));
+  core::UiButton& soundButton =
+      ui.Button("PbSound", canvas, {kBottomLeft, kBottomLeft, kBottomLeft, {x + kSide + kGap, y}, {kSide, kSide}},
+                "UI/ButtonSoundOn", "UI/ButtonSoundOnPressed", sound.gameObject(),
+                TESSERA_MESSAGE(tessera::SoundSwitch, OnButtonSound));
+  if (ui.placing()) return;
+  sound.ShowOn(&soundButton, {ui.Sprite("UI/ButtonSoundOn"), ui.Sprite("UI/ButtonSoundOnPressed"),
+                              ui.Sprite("UI/ButtonSoundOff"), ui.Sprite("UI/ButtonSoundOffPressed")});
+}
+
+// Over everything while paused, the board included, so a pause gives no free
+// look; hidden until then.
+void PlacePausePanel(Layout& ui, core::GameObject& canvas) {
+  core::GameObject& cover = ui.ImageWidget("Cover", canvas, kFill, nullptr, kPauseColour);
+  // Presses below the banner strip are the pause's; the banner's own stay the banner's.
+  core::GameObject& catcher = ui.ImageWidget(
+      "Catcher", cover, {{0, 0}, {1, 1}, kCentre, {0, -kBannerStrip / 2}, {0, -kBannerStrip}}, nullptr, vec4{0.0f});
+  if (!ui.placing()) catcher.GetComponent<core::UiImage>()->raycastTarget = true;
+  ui.Label("Title", canvas, {kCentre, kCentre, kCentre, {0, 60}, {900, 160}}, 120).text = Caption("PAUSED");
+  core::UiText& hint = ui.Label("Hint", canvas, {kCentre, kCentre, kCentre, {0, -60}, {1000, 60}}, 40);
+  hint.text = Caption("PRESS ANY KEY OR TAP TO GO ON");
+  hint.color = {0.75f, 0.82f, 0.95f, 1.0f};
+}
+
 }  // namespace
 
 void BuildMainGame(core::Engine& engine) {
@@ -231,10 +265,23 @@ void BuildMainGame(core::Engine& engine) {
   engine.CreateObject("SpecialEffects").AddComponent<tessera::SpecialEffectsScript>().fireEffect =
       tessera::kFinishBurstTemplate;
 
+  core::GameObject* pause = &engine.CreateObject("Pause");
+  pause->AddComponent<tessera::PauseScript>();
+  // It waits for the press that ends the pause while the rest of the scene stands.
+  engine.RunWhileHeld(pause);
+  const ScreenKeys keys = AddScreenKeys(ui);
+  keys.focus.source = &engine.CreateObject("KeyboardPlay").AddComponent<tessera::KeyboardPlay>();
+  tessera::SoundSwitch* sound = &keys.sound;
+
   core::GameObject* screen = &screenObject;
   const tessera::MakeCube* rules = &cube;
-  ui.Panel("MenuPanel", 0,
-           [screen, rules](Layout& l, core::GameObject& canvas) { PlaceMenuPanel(l, canvas, *screen, *rules); });
+  ui.Panel("MenuPanel", 0, [screen, pause, sound, rules](Layout& l, core::GameObject& canvas) {
+    PlaceMenuPanel(l, canvas, *screen, *rules);
+    PlaceSideButtons(l, canvas, *pause, *sound);
+  });
+  ui.Panel(tessera::PauseScript::kPanel, 20, [](Layout& l, core::GameObject& canvas) { PlacePausePanel(l, canvas); })
+      .parent()
+      ->SetActive(false);
   // Hidden from the first frame on, even when the screen starts late (under an advert).
   ui.Panel("FinalPanel", 10, [screen](Layout& l, core::GameObject& canvas) { PlaceFinalPanel(l, canvas, *screen); })
       .parent()
@@ -242,7 +289,7 @@ void BuildMainGame(core::Engine& engine) {
   // The board is framed in the room under the top bar, clear of the buttons.
   lens.topBar = engine.Find("MenuPanel/Canvas/TopImage")->GetComponent<core::UiRect>();
   for (const char* button : {"MenuPanel/Canvas/PbHome", "MenuPanel/Canvas/PbHint", "MenuPanel/Canvas/PbReshuffle",
-                             "MenuPanel/Canvas/PbUndo", "MenuPanel/Canvas/PbRedo", "MenuPanel/Canvas/PbRestart"})
+                             "MenuPanel/Canvas/PbPause", "MenuPanel/Canvas/PbSound"})
     lens.cornerButtons.push_back(engine.Find(button)->GetComponent<core::UiRect>());
 }
 

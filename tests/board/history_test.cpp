@@ -277,19 +277,10 @@ TEST(SavedBoards, AGameThatNoLongerFitsItsLevelIsNamedForWhy) {
 namespace tessera::board_test {
 namespace {
 
-// Answers the board's sound requests and keeps their names.
-class SoundNames : public core::Component {
- public:
-  std::vector<std::string> names;
-  void PlaySound(std::string_view name) { names.emplace_back(name); }
-  TESSERA_MESSAGES(SoundNames, TESSERA_ON(SoundNames, PlaySound))
-};
-
 // A wrong second pick: the selection moves on as ever; the tile it leaves gets
-// a brief red plate and the board asks for the mismatch sound.
+// a brief red plate.
 TEST_F(History, AWrongSecondPickMarksTheTileItLeaves) {
   LoadRow();
-  auto& sounds = scripts->AddComponent<SoundNames>();
   const TileCell a = Column(1), b = Column(5);
   const core::vec3 at = TileAt(a)->transform().position();
   PickCell(a);
@@ -300,7 +291,6 @@ TEST_F(History, AWrongSecondPickMarksTheTileItLeaves) {
   ASSERT_NE(board->NoMatchMark(), nullptr);
   EXPECT_TRUE(core::Approximately(board->NoMatchMark()->transform().position(), at + core::vec3(0, 0, 0.075f)));
   EXPECT_EQ(board->NoMatchMark()->GetComponent<core::BoxCollider>(), nullptr) << "a pick never hits it";
-  EXPECT_EQ(sounds.names, std::vector<std::string>{MakeCube::kMismatchSound});
   StepSeconds(MakeCube::kNoMatchTime + 0.05f);
   EXPECT_EQ(board->NoMatchMark(), nullptr) << "brief";
   PickCell(Column(7));
