@@ -88,11 +88,15 @@ struct Game {
 };
 
 // Three pairs taken, two undone (a key and the button), one redone (the other
-// key): the board, its counts and the clock are those of two pairs taken.
+// key), then a pause of five seconds: the board, its counts and the clock are
+// those of two pairs taken and no pause.
 TEST(HistoryRun, ThreePairsTwoUndoneOneRedoneLeaveTheBoardOfTwo) {
   Game game;
   game.Start(0);
   const double clockStart = game.clockStart();
+  // Frames stepped, as the player's wall clock sees them, and the clock then.
+  const long startFrame = game.h.engine().frameCount();
+  const float startClock = game.screen->CurrentRunTime;
   game.TakeTracedPair();
   game.TakeTracedPair();
   const std::vector<tessera::SavedTile> afterTwo = game.Tiles();
@@ -105,13 +109,22 @@ TEST(HistoryRun, ThreePairsTwoUndoneOneRedoneLeaveTheBoardOfTwo) {
   EXPECT_EQ(game.h.LogCount("GUI OnButtonUndo"), 2);
   game.Run("key Ctrl+Y\nwait 90\n");
   game.Settle();
+  // Five seconds of pause are no time played.
+  const double beforePause = game.clockStart();
+  game.Run("key P\nwait 5s\nkey Space\nwait 30\n");
+  ASSERT_EQ(game.h.LogCount("Paused ("), 1) << "the pause took";
+  ASSERT_EQ(game.h.LogCount("Resumed"), 1);
 
   EXPECT_EQ(PlayScript::CardAmount, 60);
   EXPECT_EQ(game.Tiles(), afterTwo);
   EXPECT_EQ(PlayScript::enPairAmounmt, pairsAfterTwo);
   EXPECT_EQ(game.h.engine().Find("MenuPanel/Canvas/TilesText")->GetComponent<core::UiText>()->text,
             "60(" + std::to_string(pairsAfterTwo) + ")");
-  EXPECT_NEAR(game.clockStart(), clockStart, 1.0 / 60 + 1e-4) << "undo and redo leave the clock running";
+  EXPECT_NEAR(beforePause, clockStart, 1.0 / 60 + 1e-4) << "undo and redo leave the clock running";
+  EXPECT_NEAR(game.clockStart(), beforePause, 1.0 / 60 + 1e-4) << "the held scene's clock stood still";
+  const double stepped = static_cast<double>(game.h.engine().frameCount() - startFrame) * game.h.dt();
+  EXPECT_NEAR(game.screen->CurrentRunTime - startClock, stepped - 5.0, 2.0 / 60 + 1e-4)
+      << "the time played is the time stepped less the pause";
   EXPECT_TRUE(game.h.LogHas("trace tiles 60"));
 }
 
