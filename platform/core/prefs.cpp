@@ -1,5 +1,9 @@
 #include "platform/core/prefs.h"
 
+#include <cassert>
+#include <optional>
+#include <string>
+
 namespace core {
 
 int MemoryPrefStore::GetInt(std::string_view key) {
@@ -19,6 +23,19 @@ bool MemoryPrefStore::SetInt(std::string_view key, int value) {
 
 bool MemoryPrefStore::SetFloat(std::string_view key, float value) {
   floats_.insert_or_assign(std::string(key), value);
+  return true;
+}
+
+std::optional<std::string> MemoryPrefStore::GetText(std::string_view key, std::size_t maxBytes) {
+  auto it = texts_.find(key);
+  if (it == texts_.end()) return std::string();
+  if (it->second.size() > maxBytes) return std::nullopt;
+  return it->second;
+}
+
+bool MemoryPrefStore::SetText(std::string_view key, std::string_view value) {
+  assert(value.size() <= kMaxTextBytes);
+  texts_.insert_or_assign(std::string(key), std::string(value));
   return true;
 }
 

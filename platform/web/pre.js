@@ -65,9 +65,9 @@ var TesseraPrefs = {
       cursor.onsuccess = function () {
         var c = cursor.result;
         if (c) {
-          // Anything else stored there reads as not a number; the store counts it.
+          // Numbers and texts; anything else is counted by the store as damage.
           self.keys.push(String(c.key));
-          self.values.push(typeof c.value === 'number' ? c.value : NaN);
+          self.values.push(c.value);
           c.continue();
           return;
         }

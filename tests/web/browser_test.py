@@ -252,6 +252,7 @@ def damaged_store(run):
           prefs.put(1.5, 'i:TestHalf');
           prefs.put(Infinity, 'f:TestInfinite');
           prefs.put(3, 'stray');
+          prefs.put(5, 't:TestNumber');
           tx.oncomplete = function () { open.result.close(); done(true); };
           tx.onabort = function () { failed(tx.error); };
         };
@@ -265,7 +266,7 @@ def damaged_store(run):
         var open = indexedDB.open('tessera', 1);
         open.onsuccess = function () {
           var tx = open.result.transaction('prefs', 'readwrite');
-          ['i:TestText', 'i:TestHalf', 'f:TestInfinite', 'stray'].forEach(function (k) { tx.objectStore('prefs').delete(k); });
+          ['i:TestText', 'i:TestHalf', 'f:TestInfinite', 'stray', 't:TestNumber'].forEach(function (k) { tx.objectStore('prefs').delete(k); });
           tx.oncomplete = function () { open.result.close(); done(true); };
         };
       })""")
