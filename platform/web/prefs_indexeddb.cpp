@@ -85,8 +85,8 @@ int ReadStored(Ints& ints, Floats& floats, Texts& texts) {
         ++refused;
         continue;
       }
-      std::string value = Take(text);
-      if (value.size() <= core::PrefStore::kMaxTextBytes) texts.insert_or_assign(key.substr(2), std::move(value));
+      std::string stored = Take(text);
+      if (stored.size() <= core::PrefStore::kMaxTextBytes) texts.insert_or_assign(key.substr(2), std::move(stored));
       else texts.insert_or_assign(key.substr(2), std::nullopt);
     } else {
       ++refused;

@@ -258,8 +258,8 @@ def damaged_store(run):
         };
       })""")
     run.load("--trace-play")
-    expected = ("Preference store at the browser's storage (IndexedDB \"tessera\"): 4 stored values are not numbers"
-                " of their kind and read as 0")
+    expected = ("Preference store at the browser's storage (IndexedDB \"tessera\"): 5 stored values are not values"
+                " of their kind and read as 0 or empty")
     run.wait("^" + re.escape(expected) + "$", 60, what="the message about the damaged values")
     run.wait(r"^trace scene Menu$", 60, what="the menu after the damaged values")
     run.browser.evaluate("""new Promise(function (done) {
