@@ -9,7 +9,8 @@ the page's own events and the game's --trace-play lines on the console:
      through Web Audio; another, tapped with
      one finger, leaves it too; a pinch zooms (the pair's pixels move); the
      page left (its window loses the focus), the level pauses, and a key goes on;
-     P pauses as on the desktop;
+     P pauses as on the desktop; after a reload the level left in play goes on
+     with the tiles it had (the saved game, a text in IndexedDB);
   4. a demo finishes level 1, and its deal is the desktop's deal of that seed;
   5. after a reload the classic select reads back the best time the demo stored;
   6. stored values that are not numbers of their kind are named and read as 0;
@@ -174,6 +175,13 @@ def play(run, desktop):
     run.wait(r"^Paused \(P\)$", 20, mark, "the pause at P")
     run.browser.key("a", "KeyA", 65)
     run.wait(r"^Resumed$", 20, mark, "the game going on after P")
+
+    print("the level left in play comes back after a reload", flush=True)
+    left = count - 4
+    run.load("--continue", "--trace-play")
+    run.wait(r"^trace scene MainGame1$", 60, what="the level left in play")
+    run.wait(rf"^trace tiles {left}$", 30, what=f"the {left} tiles left in play before the reload")
+    run.shot("6c-continued.png", settle=1.5)
 
     print("a demo finishes level 1 with the desktop's deal", flush=True)
     # The run stops at the final panel, which stays on the page.
