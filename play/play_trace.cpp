@@ -7,6 +7,7 @@
 #include "board/play_statics.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/ui.h"
 #include "play/demo_player.h"
 #include "play/play_script.h"
 
@@ -24,14 +25,61 @@ const core::GameObject* TileAt(const MakeCube& board, int x, int y, int z) {
 }  // namespace
 
 void PlayTrace::OnFrame() {
+  TraceScene();
+  TraceButtons();
   TraceTiles();
   TracePair();
 }
 
+void PlayTrace::TraceScene() {
+  if (!languageTraced_) engine().log().Write("trace language " + engine().language());
+  languageTraced_ = true;
+  if (engine().sceneName() == scene_) return;
+  scene_ = engine().sceneName();
+  tiles_ = -1;
+  pair_.clear();
+  buttons_.clear();
+  engine().log().Write("trace scene " + scene_);
+}
+
+void PlayTrace::TraceButtons() {
+  const float height = engine().screenSize().y;
+  std::map<std::string, std::string> now;
+  engine().ForEachObject([&](const core::GameObject& object) {
+    const auto* button = object.GetComponent<core::UiButton>();
+    const auto* rect = object.GetComponent<core::UiRect>();
+    if (!button || !rect || !button->interactable || !object.activeInHierarchy()) return;
+    const core::vec4 r = rect->ScreenRect();
+    if (r.z <= 0 || r.w <= 0) return;  // not laid out yet
+    const std::string path = object.Path();
+    now[path] = "trace button " + path + " " + std::to_string(std::lround(r.x + r.z / 2)) + " " +
+                std::to_string(std::lround(height - (r.y + r.w / 2)));
+  });
+  for (const auto& [path, line] : now) {
+    auto it = buttons_.find(path);
+    if (it == buttons_.end() || it->second != line) engine().log().Write(line);
+  }
+  buttons_ = std::move(now);
+}
+
 void PlayTrace::TraceTiles() {
   if (PlayStatics::CardAmount == tiles_) return;
+  // The first count of a board is its deal.
+  if (tiles_ <= 0 && PlayStatics::CardAmount > 0) TraceFaces();
   tiles_ = PlayStatics::CardAmount;
   engine().log().Write("trace tiles " + std::to_string(tiles_));
+}
+
+void PlayTrace::TraceFaces() {
+  core::GameObject* boardObject = engine().Find("Scripts");
+  const auto* board = boardObject ? boardObject->GetComponent<MakeCube>() : nullptr;
+  if (!board) return;
+  std::string line = "trace faces";
+  for (int x = 0; x < MakeCube::kGridX; ++x)
+    for (int y = 0; y < MakeCube::kGridY; ++y)
+      for (int z = 0; z < MakeCube::kGridZ; ++z)
+        if (const int face = board->childCubeObjType(x, y, z); face > 0) line += " " + std::to_string(face);
+  engine().log().Write(line);
 }
 
 void PlayTrace::TracePair() {

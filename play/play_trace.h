@@ -6,7 +6,15 @@
 //                             systems count them; whenever the pair or its points
 //                             change while a pick would be taken
 //   "trace tiles N"           whenever the count of tiles left changes
+//   "trace faces F F ..."     the face codes of a fresh deal, cell by cell (x, then
+//                             y, then z), so that two platforms' deals of one seed
+//                             can be compared
+//   "trace language NAME"     the device language the game was given, once
+//   "trace scene NAME"        whenever another scene has loaded
+//   "trace button PATH X Y"   the centre of an interactable button on screen (pixels,
+//                             top left), whenever it appears or moves
 
+#include <map>
 #include <string>
 
 #include "platform/core/component.h"
@@ -23,10 +31,16 @@ class PlayTrace : public core::Component {
 
  private:
   void TraceTiles();
+  void TraceFaces();
   void TracePair();
+  void TraceScene();
+  void TraceButtons();
 
   int tiles_ = -1;
   std::string pair_;
+  std::string scene_;
+  bool languageTraced_ = false;
+  std::map<std::string, std::string> buttons_;  // path -> its last line
 };
 
 // Adds the trace on an object of its own that outlives scene loads.

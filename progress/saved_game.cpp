@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "platform/core/log.h"
+#include "platform/core/number_text.h"
 #include "platform/core/prefs.h"
 
 namespace tessera {
@@ -67,7 +68,7 @@ class Reader {
   bool Seconds(std::string_view name, float& value) {
     if (!Named(name)) return false;
     SkipSpaces();
-    const auto [stop, error] = std::from_chars(line_.data(), line_.data() + line_.size(), value);
+    const auto [stop, error] = core::ParseFloating(line_.data(), line_.data() + line_.size(), value);
     if (error != std::errc() || !std::isfinite(value) || value < 0) return Fail(std::string(name) + " is not a time in seconds");
     line_.remove_prefix(static_cast<std::size_t>(stop - line_.data()));
     return End();

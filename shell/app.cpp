@@ -17,6 +17,7 @@
 #include "platform/core/prefs.h"
 #include "platform/core/script.h"
 #include "platform/core/statics.h"
+#include "play/play_trace.h"
 #include "progress/scene_names.h"
 #include "progress/sound_setting.h"
 #include "shell/data_dir.h"
@@ -28,8 +29,7 @@
 
 namespace shell {
 
-namespace {
-
+// Where the engine's log goes: a file (--log) or standard error.
 struct LogTarget {
   std::ofstream file;
   bool Open(const std::string& path) {
@@ -45,6 +45,8 @@ struct LogTarget {
     }
   }
 };
+
+namespace {
 
 std::unique_ptr<core::Backend> MakeBackend(const Options& options, const std::filesystem::path& dataDir,
                                            const WindowFactory& openWindow, std::string& error) {
@@ -84,60 +86,58 @@ void StartSound(core::Engine& engine, bool headless, const std::filesystem::path
   tessera::ApplySoundSetting(engine);
 }
 
-int RunApp(const Options& options, const WindowFactory& openWindow, const AudioFactory& openAudio) {
+AppRun::AppRun(const Options& options) : options_(options), logTarget_(std::make_unique<LogTarget>()) {}
+AppRun::~AppRun() = default;
+
+std::unique_ptr<AppRun> AppRun::Start(const Options& options, const WindowFactory& openWindow,
+                                      const AudioFactory& openAudio, int& status) {
+  status = 0;
   if (options.dumpLayouts) {
     tessera::levels::DumpLayouts(std::cout);
-    return 0;
+    return nullptr;
   }
   if (!options.boardAutoplay.empty()) {
     if (!options.headless) {
       std::cerr << "tessera: error: --board-autoplay runs headless only; add --headless\n";
-      return 2;
+      status = 2;
+      return nullptr;
     }
-    return tessera::RunBoardAutoplay(options.boardAutoplay, options.seedGiven ? options.seed : 1, std::cout, std::cerr);
+    status = tessera::RunBoardAutoplay(options.boardAutoplay, options.seedGiven ? options.seed : 1, std::cout, std::cerr);
+    return nullptr;
   }
+  const auto fail = [&status](int code, const std::string& message) {
+    std::cerr << "tessera: error: " << message << '\n';
+    status = code;
+    return nullptr;
+  };
 
   core::ScriptParseResult script;
   if (!options.script.empty()) {
     script = core::LoadScript(options.script);
-    if (!script.ok()) {
-      std::cerr << "tessera: error: " << script.error << '\n';
-      return 2;
-    }
+    if (!script.ok()) return fail(2, script.error);
   }
 
   const SettingsResult settings =
       LoadSettings(options.settings.empty() ? DefaultSettingsPath() : std::filesystem::path(options.settings));
-  if (!settings.error.empty()) {
-    std::cerr << "tessera: error: " << settings.error << '\n';
-    return 2;
-  }
+  if (!settings.error.empty()) return fail(2, settings.error);
 
-  LogTarget logTarget;
-  if (!logTarget.Open(options.log)) {
-    std::cerr << "tessera: error: cannot write the log file " << options.log << '\n';
-    return 2;
-  }
+  std::unique_ptr<AppRun> run(new AppRun(options));
+  if (!run->logTarget_->Open(options.log)) return fail(2, "cannot write the log file " + options.log);
 
   // A headless run draws nothing, so it goes on without art unless a folder was named.
   const char* dataOverride = std::getenv("TESSERA_DATA_DIR");
   const DataDirResult data = FindDataDir(ExecutableDir(), dataOverride);
-  if (!data.error.empty() && (!options.headless || (dataOverride && *dataOverride))) {
-    std::cerr << "tessera: error: " << data.error << '\n';
-    return 1;
-  }
+  if (!data.error.empty() && (!options.headless || (dataOverride && *dataOverride))) return fail(1, data.error);
 
   std::string error;
-  std::unique_ptr<core::Backend> backend = MakeBackend(options, data.dir, openWindow, error);
-  if (!backend) {
-    std::cerr << "tessera: error: " << error << '\n';
-    return 1;
-  }
+  run->backend_ = MakeBackend(options, data.dir, openWindow, error);
+  if (!run->backend_) return fail(1, error);
 
   core::ResetAllStatics();
-  core::Engine engine(*backend);
+  run->engine_ = std::make_unique<core::Engine>(*run->backend_);
+  core::Engine& engine = *run->engine_;
   engine.SetUptime(options.uptime);
-  logTarget.Attach(engine.log());
+  run->logTarget_->Attach(engine.log());
   engine.random().Seed(options.seedGiven ? options.seed : std::random_device{}());
   engine.SetLanguage(options.lang.empty() ? core::DeviceLanguage() : core::LanguageFromLocale(options.lang));
 
@@ -153,35 +153,44 @@ int RunApp(const Options& options, const WindowFactory& openWindow, const AudioF
   engine.resources().assetRoot = data.dir.string();
   RegisterContent(engine);
   HandleMissingScenes(engine, options.headless);
+  if (options.tracePlay) tessera::StartPlayTrace(engine);
   if (WantsDirectStart(options)) StartLevelDirectly(engine, options);
   else engine.StartFirstScene(tessera::scenes::kBoot);
 
-  core::ScriptPlayer player(script.steps);
-  core::FrameLoopOptions loop;
+  run->player_ = std::make_unique<core::ScriptPlayer>(script.steps);
+  core::FrameLoopOptions& loop = run->loop_;
   loop.fixedStep = options.headless || options.benchFrames > 0;
   loop.maxFrames = options.benchFrames > 0 ? options.benchFrames : options.frames;
   loop.screenshotAtEnd = options.screenshot;
-  if (!options.script.empty()) loop.script = &player;
+  if (!options.script.empty()) loop.script = run->player_.get();
   // Without a window there is nobody to close it: a headless run with neither a
   // frame count nor a script stops after one frame.
   if (options.headless && loop.maxFrames < 0 && options.script.empty() && !options.exitAfterFinish) loop.maxFrames = 1;
   if (!options.script.empty() && loop.maxFrames < 0 && options.headless)
-    loop.afterFrame = [&player](core::Engine&) { return !player.finished(); };
-  bool finished = false;
-  if (options.exitAfterFinish) StopAtFinish(loop, options.headless, finished);
+    loop.afterFrame = [player = run->player_.get()](core::Engine&) { return !player->finished(); };
+  if (options.exitAfterFinish) StopAtFinish(loop, options.headless, run->finished_);
+  return run;
+}
 
-  const core::FrameLoopResult ran = core::RunFrameLoop(engine, loop);
+int AppRun::Finish(const core::FrameLoopResult& ran) {
   for (const auto& problem : ran.problems) std::cerr << "tessera: " << problem << '\n';
-  FlushPrefs(engine);
-  if (options.benchFrames > 0) {
+  FlushPrefs(*engine_);
+  if (options_.benchFrames > 0) {
     const double fps = ran.seconds > 0 ? static_cast<double>(ran.frames) / ran.seconds : 0.0;
     std::cout << ran.frames << " frames, " << static_cast<long>(fps + 0.5) << " fps" << std::endl;
   }
-  if (options.exitAfterFinish && !finished && !engine.quitRequested() && ran.problems.empty()) {
+  if (options_.exitAfterFinish && !finished_ && !engine_->quitRequested() && ran.problems.empty()) {
     std::cerr << "tessera: the level did not finish within " << ran.frames << " frames\n";
     return 1;
   }
   return ran.problems.empty() ? 0 : 1;
+}
+
+int RunApp(const Options& options, const WindowFactory& openWindow, const AudioFactory& openAudio) {
+  int status = 0;
+  std::unique_ptr<AppRun> run = AppRun::Start(options, openWindow, openAudio, status);
+  if (!run) return status;
+  return run->Finish(core::RunFrameLoop(run->engine(), run->loop()));
 }
 
 }  // namespace shell

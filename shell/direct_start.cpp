@@ -15,7 +15,6 @@
 #include "platform/core/game_object.h"
 #include "play/continue_game.h"
 #include "play/demo_player.h"
-#include "play/play_trace.h"
 #include "shell/start_script.h"
 
 namespace shell {
@@ -131,7 +130,7 @@ bool WantsDirectStart(const Options& options) { return !options.mode.empty() || 
 namespace {
 
 // The saved game as the menu's Continue opens it; without one, the normal start.
-void ContinueDirectly(core::Engine& engine, const Options& options) {
+void ContinueDirectly(core::Engine& engine) {
   const std::optional<tessera::SavedGame> game = tessera::ContinuableGame(engine.prefs(), engine.log());
   if (!game) {
     engine.log().Write("No saved game to continue; starting as usual");
@@ -139,7 +138,6 @@ void ContinueDirectly(core::Engine& engine, const Options& options) {
     return;
   }
   const char* scene = tessera::PrepareToContinue(engine.prefs(), engine.log(), *game);
-  if (options.tracePlay) tessera::StartPlayTrace(engine);
   engine.CreateObject("StartScript").AddComponent<tessera::StartScript>().StartTime = 0;
   engine.StartFirstScene(scene);
 }
@@ -147,7 +145,7 @@ void ContinueDirectly(core::Engine& engine, const Options& options) {
 }  // namespace
 
 void StartLevelDirectly(core::Engine& engine, const Options& options) {
-  if (options.continueGame) return ContinueDirectly(engine, options);
+  if (options.continueGame) return ContinueDirectly(engine);
   if (options.mode == kSelectMode) return OpenSelectDirectly(engine, options);
   using tessera::SelectionStatics;
   SelectionStatics::ReadSetting(engine.prefs());
@@ -162,7 +160,6 @@ void StartLevelDirectly(core::Engine& engine, const Options& options) {
     tessera::ReadChallengeRecords(engine.prefs(), engine.log(), times);
   }
   if (options.demo) tessera::StartDemoPlayer(engine);
-  if (options.tracePlay) tessera::StartPlayTrace(engine);
   // The boot object comes along for the language and the adverts, without its
   // countdown to the menu.
   engine.CreateObject("StartScript").AddComponent<tessera::StartScript>().StartTime = 0;

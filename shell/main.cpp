@@ -1,11 +1,16 @@
 // Tessera: the one binary for playing, tests and tools. The backend is picked
-// here: the desktop window when this build has one, else headless only.
+// here: the page's canvas in the browser build, the desktop window when this
+// build has one, else headless only.
 
 #include "platform/core/audio.h"
 #include "shell/app.h"
 #include "shell/options.h"
 
-#ifdef TESSERA_HAVE_DESKTOP
+#if defined(__EMSCRIPTEN__)
+#include "platform/web/web_audio.h"
+#include "platform/web/web_backend.h"
+#include "platform/web/web_loop.h"
+#elif defined(TESSERA_HAVE_DESKTOP)
 #include <iostream>
 
 #include "platform/desktop/desktop_backend.h"
@@ -18,7 +23,10 @@ namespace {
 
 std::unique_ptr<core::Backend> OpenWindow(const shell::Options& options, const std::filesystem::path& dataDir,
                                           std::string& error) {
-#ifdef TESSERA_HAVE_DESKTOP
+#if defined(__EMSCRIPTEN__)
+  (void)options;
+  return web::WebBackend::Create("#canvas", dataDir.string(), error);
+#elif defined(TESSERA_HAVE_DESKTOP)
   std::vector<shell::ScreenRect> displays;
   for (const desktop::DisplayArea& d : desktop::DisplayAreas(std::string(shell::kAppId))) displays.push_back({d.x, d.y, d.width, d.height});
   const std::filesystem::path statePath = shell::DefaultWindowStatePath();
@@ -56,7 +64,9 @@ std::unique_ptr<core::Backend> OpenWindow(const shell::Options& options, const s
 }
 
 std::unique_ptr<core::Audio> OpenAudio(const std::filesystem::path& dataDir, std::string& warning) {
-#ifdef TESSERA_HAVE_DESKTOP
+#if defined(__EMSCRIPTEN__)
+  return web::OpenWebAudio(dataDir / "Sounds", warning);
+#elif defined(TESSERA_HAVE_DESKTOP)
   return desktop::OpenSdlAudio(dataDir / "Sounds", warning);
 #else
   (void)dataDir;
@@ -70,5 +80,17 @@ std::unique_ptr<core::Audio> OpenAudio(const std::filesystem::path& dataDir, std
 int main(int argc, char** argv) {
   const shell::ParseResult parsed = shell::ParseOptions(argc, argv);
   if (parsed.exitCode >= 0) return parsed.exitCode;
+#if defined(__EMSCRIPTEN__)
+  // The page outlives main(): the run is handed to the browser's frames and
+  // finishes when they end. It stays with the page even then, so that its
+  // canvas keeps showing the last frame.
+  int status = 0;
+  std::unique_ptr<shell::AppRun> run = shell::AppRun::Start(parsed.options, OpenWindow, OpenAudio, status);
+  if (!run) return status;
+  shell::AppRun* kept = run.release();
+  web::RunBrowserFrames(kept->engine(), kept->loop(), [kept](const core::FrameLoopResult& ran) { kept->Finish(ran); });
+  return 0;
+#else
   return shell::RunApp(parsed.options, OpenWindow, OpenAudio);
+#endif
 }

@@ -11,6 +11,7 @@
 #include <iostream>
 
 #include "platform/core/engine.h"
+#include "platform/core/number_text.h"
 
 namespace shell {
 
@@ -40,7 +41,7 @@ std::string ParseSize(const std::string& text, Options& options) {
 std::string ParseUptime(const std::string& text, Options& options) {
   double seconds = 0;
   const char* end = text.data() + text.size();
-  auto [stop, error] = std::from_chars(text.data(), end, seconds);
+  auto [stop, error] = core::ParseFloating(text.data(), end, seconds);
   if (text.empty() || error != std::errc() || stop != end || !std::isfinite(seconds) || seconds < 0 ||
       seconds > core::Engine::kLongestUptime)
     return "--uptime takes seconds from 0 to " + std::to_string(static_cast<long>(core::Engine::kLongestUptime)) +
@@ -107,7 +108,8 @@ ParseResult ParseOptions(int argc, char** argv) {
                  "Start the engine clock at SECONDS of uptime, to repeat a run as after a long one (default 0)")
       ->type_name("SECONDS");
   app.add_flag("--trace-play", o.tracePlay,
-               "Log 'trace pair X1 Y1 X2 Y2' (window pixels of a free pair) and 'trace tiles N' for test drivers");
+               "Log 'trace language NAME', 'trace scene NAME', 'trace button PATH X Y', 'trace faces ...' (a deal), 'trace pair X1 Y1 X2 Y2' "
+               "(window pixels of a free pair) and 'trace tiles N' for test drivers");
   // Not listed in --help: the build writes the man page with it.
   app.add_flag("--help-man", manPage, "Print the manual page (roff) and exit")->group("");
 

@@ -40,7 +40,7 @@ struct Options {
   int theme = -1;  // -1: the stored theme
   bool demo = false;
   bool exitAfterFinish = false;
-  bool tracePlay = false;  // log the hint pair's pixels and the tiles left
+  bool tracePlay = false;  // log scenes, buttons, the deal, the hint pair's pixels and the tiles left
 };
 
 struct ParseResult {

@@ -13,8 +13,6 @@ namespace {
 
 // Wake a little after a timer is due, so that its countdown has surely run out.
 constexpr double kWakeMargin = 0.002;
-// A stall (a window drag, a debugger) counts as one long frame at most.
-constexpr double kLongestFrame = 0.1;
 
 class SteadyClock : public LoopClock {
  public:
@@ -45,19 +43,11 @@ FrameLoopResult RunFrameLoop(Engine& engine, const FrameLoopOptions& options) {
   double last = started;
   double slept = 0;  // seconds the loop chose to sleep since the last frame began
   const bool mayWait = !options.fixedStep && options.waitWhenStill && options.maxFrames < 0;
-  const auto step = [&](float dt) {
-    engine.Step(dt);
-    ++result.frames;
-    return !options.afterFrame || options.afterFrame(engine);
-  };
+  const auto step = [&](float dt) { return StepFrame(engine, options, dt, result); };
 
   while (!engine.quitRequested() && (options.maxFrames < 0 || result.frames < options.maxFrames)) {
     const double frameStart = clock.Now();
-    bool quit = false;
-    engine.backend().PollEvents(engine.input(), quit);
-    if (quit) break;
-    if (options.script) options.script->BeforeFrame(engine);
-    if (engine.quitRequested()) break;
+    if (!FeedFrameInput(engine, options)) break;
 
     float dt = options.fixedDt;
     if (!options.fixedStep && result.frames > 0) dt = FrameTime(frameStart - last, slept);
@@ -87,6 +77,26 @@ FrameLoopResult RunFrameLoop(Engine& engine, const FrameLoopOptions& options) {
     if (spent < options.fixedDt) clock.Sleep(options.fixedDt - spent);
   }
 
+  FinishFrameLoop(engine, options, result);
+  result.seconds = clock.Now() - started;
+  return result;
+}
+
+bool FeedFrameInput(Engine& engine, const FrameLoopOptions& options) {
+  bool quit = false;
+  engine.backend().PollEvents(engine.input(), quit);
+  if (quit) return false;
+  if (options.script) options.script->BeforeFrame(engine);
+  return !engine.quitRequested();
+}
+
+bool StepFrame(Engine& engine, const FrameLoopOptions& options, float dt, FrameLoopResult& result) {
+  engine.Step(dt);
+  ++result.frames;
+  return !options.afterFrame || options.afterFrame(engine);
+}
+
+void FinishFrameLoop(Engine& engine, const FrameLoopOptions& options, FrameLoopResult& result) {
   if (!options.screenshotAtEnd.empty()) {
     std::string error;
     if (!engine.backend().Screenshot(options.screenshotAtEnd, error))
@@ -94,8 +104,6 @@ FrameLoopResult RunFrameLoop(Engine& engine, const FrameLoopOptions& options) {
   }
   if (options.script)
     result.problems.insert(result.problems.end(), options.script->problems().begin(), options.script->problems().end());
-  result.seconds = clock.Now() - started;
-  return result;
 }
 
 }  // namespace core

@@ -53,6 +53,18 @@ struct FrameLoopResult {
 
 FrameLoopResult RunFrameLoop(Engine& engine, const FrameLoopOptions& options);
 
+// The pieces of one frame, for a loop that the platform drives (the browser's
+// animation frames) to run frames as RunFrameLoop does.
+// The backend's events, then the script's step; false when the run ends
+// (the window closed, a quit was asked for).
+bool FeedFrameInput(Engine& engine, const FrameLoopOptions& options);
+// The engine's frame with that frame time, counted; false when afterFrame says stop.
+bool StepFrame(Engine& engine, const FrameLoopOptions& options, float dt, FrameLoopResult& result);
+// The end of a run: the screenshot asked for, the script's problems.
+void FinishFrameLoop(Engine& engine, const FrameLoopOptions& options, FrameLoopResult& result);
+// A stall (a window drag, a debugger, a hidden page) counts as one frame this long at most.
+inline constexpr double kLongestFrame = 0.1;
+
 // Seconds the loop may sleep on input after this frame: 0 when the picture
 // just changed or something changes within a frame; at most kLongestWait.
 double StillWait(const Engine& engine, double frameTime);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "platform/core/number_text.h"
+
 namespace core {
 
 void Log::Write(std::string_view line) {
@@ -31,10 +33,6 @@ int Log::CountStartingWith(std::string_view prefix) const {
                                         [prefix](const std::string& l) { return l.starts_with(prefix); }));
 }
 
-std::string FormatFloat(float value) {
-  char buffer[32];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
-}
+std::string FormatFloat(float value) { return ShortestText(value); }
 
 }  // namespace core

@@ -21,7 +21,8 @@ class PrefStore {
   // A value written but not yet stored reads as written.
   virtual int GetInt(std::string_view key) = 0;
   virtual float GetFloat(std::string_view key) = 0;
-  // True: the value is durable when the call returns (for a persistent store).
+  // True: the value is durable when the call returns (for a persistent store;
+  // in the browser, before the game's next frame).
   // False: the store could not take it at once (another process holds it
   // locked, or it failed); the value is kept and written by a later write,
   // RetryPending or Flush. No call waits more than a few milliseconds.
@@ -62,18 +63,25 @@ class MemoryPrefStore : public PrefStore {
   std::map<std::string, std::string, std::less<>> texts_;
 };
 
+// The warning of a store that cannot be used, the same wherever it lives:
+// `where` names it (a file, the browser's storage), `why` says what failed.
+std::string UnusableStoreWarning(std::string_view where, std::string_view why);
+
 struct OpenedPrefStore {
   std::unique_ptr<PrefStore> store;
   // What happened on the way, for the log: a file moved aside, a fallback to memory.
   std::vector<std::string> messages;
 };
 
-// Opens (creating if needed) the SQLite store at path. A corrupt or non-database
-// file is moved aside and a fresh store made; an unusable location falls back to
-// a memory store with a warning that records will not be kept.
+// Opens (creating if needed) the store at path: on the desktop a SQLite file
+// (prefs_sqlite.cpp), in the browser an IndexedDB database of that name
+// (platform/web). A corrupt or non-database file is moved aside and a fresh
+// store made; an unusable location falls back to a memory store with a
+// warning that records will not be kept.
 OpenedPrefStore OpenPrefStore(const std::filesystem::path& path);
 
-// Default location: $XDG_DATA_HOME/tessera/prefs.sqlite (~/.local/share/tessera/).
+// Default location: $XDG_DATA_HOME/tessera/prefs.sqlite (~/.local/share/tessera/);
+// in the browser the database "tessera".
 std::filesystem::path DefaultPrefsPath();
 
 }  // namespace core

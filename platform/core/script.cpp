@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/core/engine.h"
+#include "platform/core/number_text.h"
 #include "platform/core/ui.h"
 
 namespace core {
@@ -23,7 +24,7 @@ std::vector<std::string> Words(const std::string& line) {
 
 bool ParseFloat(const std::string& text, float& out) {
   const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  auto [ptr, ec] = ParseFloating(text.data(), end, out);
   return ec == std::errc() && ptr == end && std::isfinite(out);
 }
 

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
@@ -25,9 +26,15 @@ namespace desktop {
 
 namespace {
 
-constexpr int kPanFingerA = 1, kPanFingerB = 2;
-constexpr float kPanHalfGap = 40.0f;  // the two pan fingers are 80 px apart
-constexpr int kTouchFingerBase = 10;
+// SDL's mouse buttons as the game's fingers; other buttons are not used.
+std::optional<core::MouseButton> Button(Uint8 sdlButton) {
+  switch (sdlButton) {
+    case SDL_BUTTON_LEFT: return core::MouseButton::Left;
+    case SDL_BUTTON_RIGHT: return core::MouseButton::Right;
+    case SDL_BUTTON_MIDDLE: return core::MouseButton::Middle;
+    default: return std::nullopt;
+  }
+}
 
 std::string ExecutableAssets() {
   std::error_code ec;
@@ -257,51 +264,29 @@ void DesktopBackend::PollEvents(core::Input& input, bool& quit) {
           input.WindowLeft();
         TrackPlacement(e.window.event == SDL_WINDOWEVENT_MAXIMIZED);
         break;
-      case SDL_MOUSEBUTTONDOWN: {
-        if (e.button.which == SDL_TOUCH_MOUSEID) break;  // already seen as a finger
-        const core::vec2 p = ToPixels(e.button.x, e.button.y);
-        if (e.button.button == SDL_BUTTON_LEFT && !leftDown_) {
-          leftDown_ = true;
-          input.FingerDown(0, p);
-        } else if ((e.button.button == SDL_BUTTON_RIGHT || e.button.button == SDL_BUTTON_MIDDLE) && !panDown_) {
-          panDown_ = true;
-          input.FingerDown(kPanFingerA, p - core::vec2(kPanHalfGap, 0));
-          input.FingerDown(kPanFingerB, p + core::vec2(kPanHalfGap, 0));
-        }
-        break;
-      }
+      case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
-        if (e.button.which == SDL_TOUCH_MOUSEID) break;
-        if (e.button.button == SDL_BUTTON_LEFT && leftDown_) {
-          leftDown_ = false;
-          input.FingerMove(0, ToPixels(e.button.x, e.button.y));
-          input.FingerUp(0);
-        } else if ((e.button.button == SDL_BUTTON_RIGHT || e.button.button == SDL_BUTTON_MIDDLE) && panDown_) {
-          panDown_ = false;
-          input.FingerUp(kPanFingerA);
-          input.FingerUp(kPanFingerB);
+        if (e.button.which == SDL_TOUCH_MOUSEID) break;  // already seen as a finger
+        if (const auto button = Button(e.button.button)) {
+          const core::vec2 p = ToPixels(e.button.x, e.button.y);
+          if (e.type == SDL_MOUSEBUTTONDOWN) mouse_.Press(input, *button, p);
+          else mouse_.Release(input, *button, p);
         }
         break;
-      case SDL_MOUSEMOTION: {
+      case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-        const core::vec2 p = ToPixels(e.motion.x, e.motion.y);
-        if (leftDown_) input.FingerMove(0, p);
-        if (panDown_) {
-          input.FingerMove(kPanFingerA, p - core::vec2(kPanHalfGap, 0));
-          input.FingerMove(kPanFingerB, p + core::vec2(kPanHalfGap, 0));
-        }
+        mouse_.Move(input, ToPixels(e.motion.x, e.motion.y));
         break;
-      }
       case SDL_MOUSEWHEEL:
-        if (e.wheel.which == SDL_TOUCH_MOUSEID || e.wheel.y == 0) break;
-        input.KeyDown(e.wheel.y > 0 ? core::Key::PageUp : core::Key::PageDown);
+        if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+        mouse_.Wheel(input, static_cast<float>(e.wheel.y));
         break;
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
       case SDL_FINGERUP: {
         const core::vec2 p{e.tfinger.x * drawable_.x, (1.0f - e.tfinger.y) * drawable_.y};
         // SDL finger ids are large; fold them into small, stable ids above the mouse's.
-        const int id = kTouchFingerBase + static_cast<int>(static_cast<unsigned long long>(e.tfinger.fingerId) % 1000);
+        const int id = core::MouseFingers::kFirstTouchFinger + static_cast<int>(static_cast<unsigned long long>(e.tfinger.fingerId) % 1000);
         if (e.type == SDL_FINGERDOWN) input.FingerDown(id, p);
         else if (e.type == SDL_FINGERMOTION) input.FingerMove(id, p);
         else {

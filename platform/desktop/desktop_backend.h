@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/backend.h"
+#include "platform/core/mouse_fingers.h"
 
 struct SDL_Window;
 typedef void* SDL_GLContext;
@@ -107,7 +108,7 @@ class DesktopBackend : public core::Backend {
   bool lastFrameChanged_ = true;
   bool redrawEveryFrame_ = false;
   int samples_ = 0;
-  bool leftDown_ = false, panDown_ = false;
+  core::MouseFingers mouse_;
   long framesDrawn_ = 0, framesSkipped_ = 0, framesPartial_ = 0;
   std::function<void(const WindowPlacement&)> onPlacementChanged_;
   WindowPlacement placement_, previousPlain_;

@@ -29,8 +29,7 @@ using glm::vec4;
 
 // Lighting is per vertex: a software rasterizer pays for every fragment, and
 // the tile mesh is tessellated enough in its bevels for smooth shading.
-const char* kMeshVs = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
+const char* kMeshVs = R"(layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
@@ -64,8 +63,7 @@ void main() {
   gl_Position = uViewProj * world;
 })";
 
-const char* kMeshFs = R"(#version 330 core
-in vec2 vUv;
+const char* kMeshFs = R"(in vec2 vUv;
 in vec4 vColor;
 in vec3 vSpecular;
 uniform sampler2D uTex;
@@ -77,8 +75,7 @@ void main() {
 
 // Camera-facing particles and the UI (whose 2D positions read z = 0) share one
 // program: a software driver keeps a compiled copy of every program and state.
-const char* kSpriteVs = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
+const char* kSpriteVs = R"(layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProj;
@@ -90,8 +87,7 @@ void main() {
   gl_Position = uViewProj * vec4(aPos, 1.0);
 })";
 
-const char* kTexturedFs = R"(#version 330 core
-in vec2 vUv;
+const char* kTexturedFs = R"(in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;
 out vec4 fragColor;
@@ -99,7 +95,8 @@ void main() { fragColor = texture(uTex, vUv) * vColor; })";
 
 unsigned Compile(GLenum type, const char* source, std::string& error) {
   const unsigned shader = glCreateShader(type);
-  glShaderSource(shader, 1, &source, nullptr);
+  const char* parts[] = {kShaderHeader, source};
+  glShaderSource(shader, 2, parts, nullptr);
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

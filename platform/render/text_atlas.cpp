@@ -8,6 +8,14 @@
 
 namespace render {
 
+namespace {
+#if defined(TESSERA_GLES)
+constexpr std::size_t kTexelBytes = 2;
+#else
+constexpr std::size_t kTexelBytes = 1;
+#endif
+}  // namespace
+
 std::uint32_t NextCodepoint(const std::string& s, std::size_t& i) {
   const auto c = static_cast<unsigned char>(s[i]);
   const int len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
@@ -34,12 +42,18 @@ bool TextAtlas::Ready() {
   glGenTextures(1, &texture_);
   glBindTexture(GL_TEXTURE_2D, texture_);
   // Coverage only: a quarter of RGBA, read back as white with that alpha.
-  // Cleared once so that sampling between glyphs reads transparent.
-  const std::vector<std::uint8_t> zero(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, 0);
+  // Cleared once so that sampling between glyphs reads transparent. WebGL 2
+  // has no texture swizzle: there the coverage goes in as the alpha of
+  // luminance-alpha texels whose luminance is white, half of RGBA.
+  const std::vector<std::uint8_t> zero(static_cast<std::size_t>(kAtlasSize) * kAtlasSize * kTexelBytes, 0);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+#if defined(TESSERA_GLES)
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE_ALPHA, kAtlasSize, kAtlasSize, 0, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE, zero.data());
+#else
   glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, zero.data());
   const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
   for (int c = 0; c < 4; ++c) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R + c, swizzle[c]);
+#endif
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -68,7 +82,16 @@ const Glyph* TextAtlas::Get(std::uint32_t codepoint, bool bold) {
   if (penY_ + h + 1 > kAtlasSize || w + 2 > kAtlasSize) return &glyph;  // atlas full: blank space
   glBindTexture(GL_TEXTURE_2D, texture_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+#if defined(TESSERA_GLES)
+  std::vector<std::uint8_t> texels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 2);
+  for (std::size_t i = 0; i < texels.size() / 2; ++i) {
+    texels[2 * i] = 255;
+    texels[2 * i + 1] = picture.coverage[i];
+  }
+  glTexSubImage2D(GL_TEXTURE_2D, 0, penX_, penY_, w, h, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE, texels.data());
+#else
   glTexSubImage2D(GL_TEXTURE_2D, 0, penX_, penY_, w, h, GL_RED, GL_UNSIGNED_BYTE, picture.coverage.data());
+#endif
   const float inv = 1.0f / kAtlasSize;
   glyph.uvMin = glm::vec2(static_cast<float>(penX_), static_cast<float>(penY_)) * inv;
   glyph.uvMax = glm::vec2(static_cast<float>(penX_ + w), static_cast<float>(penY_ + h)) * inv;

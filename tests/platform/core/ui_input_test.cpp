@@ -2,6 +2,7 @@
 
 #include "platform/core/adverts.h"
 #include "platform/core/engine.h"
+#include "platform/core/mouse_fingers.h"
 #include "platform/core/particles.h"
 #include "platform/core/ui.h"
 #include "tests/support/headless.h"
@@ -227,6 +228,74 @@ TEST(Ui, WhileAnAdvertHoldsTheScreenTheSceneWaitsAndSurvivorsGoOn) {
 }  // namespace
 
 namespace {
+
+// The mouse as fingers, as both backends map it: each case is a run of mouse
+// events and the touches the game then sees, frame by frame.
+TEST(MouseFingers, MapButtonsToOneOrTwoFingersAndTheWheelToZoomKeys) {
+  using core::MouseButton;
+  struct Step {
+    enum Kind { Press, Release, Move, Wheel, LetGo } kind;
+    MouseButton button = MouseButton::Left;
+    vec2 at{0.0f};
+    float turns = 0;
+  };
+  struct Seen {
+    int touches;
+    vec2 first{0.0f}, second{0.0f};
+    bool pageUp = false, pageDown = false;
+  };
+  const struct {
+    const char* name;
+    std::vector<Step> steps;  // one frame each
+    std::vector<Seen> seen;
+  } cases[] = {
+      {"left press, drag, release: one finger",
+       {{Step::Press, MouseButton::Left, {100, 200}}, {Step::Move, MouseButton::Left, {130, 210}},
+        {Step::Release, MouseButton::Left, {140, 215}}},
+       {{1, {100, 200}}, {1, {130, 210}}, {1, {140, 215}}}},
+      {"right drag: two fingers 80 px apart moving together",
+       {{Step::Press, MouseButton::Right, {300, 300}}, {Step::Move, MouseButton::Right, {320, 310}}},
+       {{2, {260, 300}, {340, 300}}, {2, {280, 310}, {360, 310}}}},
+      {"middle drag pans as the right button does",
+       {{Step::Press, MouseButton::Middle, {300, 300}}}, {{2, {260, 300}, {340, 300}}}},
+      {"a second left press while held is no new finger",
+       {{Step::Press, MouseButton::Left, {10, 10}}, {Step::Press, MouseButton::Left, {50, 50}}},
+       {{1, {10, 10}}, {1, {10, 10}}}},
+      {"a move with nothing held is no touch", {{Step::Move, MouseButton::Left, {10, 10}}}, {{0}}},
+      {"the wheel away zooms in, towards the player out",
+       {{Step::Wheel, MouseButton::Left, {}, 1.0f}, {Step::Wheel, MouseButton::Left, {}, -1.0f}},
+       {{0, {}, {}, true, false}, {0, {}, {}, false, true}}},
+      {"focus lost lets go of what was held, and the next press works",
+       {{Step::Press, MouseButton::Left, {10, 10}}, {Step::LetGo}, {Step::Move, MouseButton::Left, {40, 40}},
+        {Step::Press, MouseButton::Left, {70, 70}}},
+       {{1, {10, 10}}, {1, {10, 10}}, {0}, {1, {70, 70}}}},
+  };
+  for (const auto& c : cases) {
+    core::Input input;
+    core::MouseFingers mouse;
+    for (std::size_t i = 0; i < c.steps.size(); ++i) {
+      const Step& s = c.steps[i];
+      switch (s.kind) {
+        case Step::Press: mouse.Press(input, s.button, s.at); break;
+        case Step::Release: mouse.Release(input, s.button, s.at); break;
+        case Step::Move: mouse.Move(input, s.at); break;
+        case Step::Wheel: mouse.Wheel(input, s.turns); break;
+        case Step::LetGo: mouse.LetGo(input); break;
+      }
+      input.BeginFrame();
+      const Seen& want = c.seen[i];
+      ASSERT_EQ(input.touchCount(), want.touches) << c.name << ", frame " << i;
+      if (want.touches >= 1) {
+        EXPECT_EQ(input.GetTouch(0).position, want.first) << c.name << ", frame " << i;
+      }
+      if (want.touches >= 2) {
+        EXPECT_EQ(input.GetTouch(1).position, want.second) << c.name << ", frame " << i;
+      }
+      EXPECT_EQ(input.GetKeyDown(core::Key::PageUp), want.pageUp) << c.name << ", frame " << i;
+      EXPECT_EQ(input.GetKeyDown(core::Key::PageDown), want.pageDown) << c.name << ", frame " << i;
+    }
+  }
+}
 
 // The game's own hold: the scene and its clock stand like under an advert,
 // what was marked to run while held goes on, and a scene load lets go.
