@@ -180,8 +180,11 @@ std::uint64_t Key(int mesh, const core::Material* material) {
 }  // namespace
 
 int LevelsToDrop(int width, int height, float drawnPixels) {
+  // A level is never sampled when the next one is nearer the drawn size in
+  // log2 terms, that is when its side exceeds the drawn size by more than sqrt 2.
+  constexpr float kSqrt2 = 1.41421356f;
   int levels = 0;
-  for (int side = std::max(width, height); side > 1 && static_cast<float>(side / 2) >= drawnPixels; side /= 2) ++levels;
+  for (int side = std::max(width, height); side > 1 && static_cast<float>(side) > drawnPixels * kSqrt2; side /= 2) ++levels;
   return levels;
 }
 

@@ -40,8 +40,10 @@ class RenderHost;
 struct Picture;
 
 // Mip levels of a picture to leave out when it is drawn at most `drawnPixels`
-// across its longer side: the levels larger than the one that size samples
-// (a sampler picks the level nearest the drawn size, never a larger one).
+// across its longer side: those finer than the level a nearest-mip sampler
+// (GL_LINEAR_MIPMAP_NEAREST, as every picture is sampled) picks at that size,
+// level round(log2(side / drawn)) with a tie going to the finer one. Drawn
+// smaller, it picks a coarser level still, so nothing it samples is left out.
 int LevelsToDrop(int width, int height, float drawnPixels);
 // The next mip level of an RGBA picture: each pixel the mean of the 2 x 2 it covers.
 Picture HalfSize(const Picture& picture);
