@@ -44,10 +44,12 @@ uniform vec3 uEye;
 uniform int uUnlit;
 out vec2 vUv;
 out vec4 vColor;
+out vec3 vLight;
 out vec3 vSpecular;
+out float vLocalZ;
 void main() {
   vec4 world = iModel * vec4(aPos, 1.0);
-  vec4 color = aColor * uColor;
+  vLight = vec3(1.0);
   vSpecular = vec3(0.0);
   if (uUnlit == 0) {
     vec3 n = normalize(mat3(iModel) * aNormal);
@@ -55,23 +57,30 @@ void main() {
     if (dot(n, v) < 0.0) n = -n;  // two-sided: plates and quads seen from behind
     vec3 l = -normalize(uLightDir);
     float diffuse = max(dot(n, l), 0.0);
-    color.rgb *= uAmbient + uLightColor * diffuse;
+    vLight = uAmbient + uLightColor * diffuse;
     vSpecular = uLightColor * pow(max(dot(n, normalize(l + v)), 0.0), 40.0) * 0.25;
   }
   vUv = aUv;
-  vColor = color;
+  vColor = aColor * uColor;
+  vLocalZ = aPos.z;
   gl_Position = uViewProj * world;
 })";
 
 const char* kMeshFs = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
+in vec3 vLight;
 in vec3 vSpecular;
+in float vLocalZ;
 uniform sampler2D uTex;
+uniform vec4 uColor;
+uniform float uSplitZ;
+uniform vec4 uLowerColor;
 out vec4 fragColor;
 void main() {
-  vec4 base = texture(uTex, vUv) * vColor;
-  fragColor = vec4(base.rgb + vSpecular, base.a);
+  vec4 tone = vLocalZ < uSplitZ ? uLowerColor * uColor : vColor;
+  vec4 base = texture(uTex, vUv) * tone;
+  fragColor = vec4(base.rgb * vLight + vSpecular, base.a);
 })";
 
 // Camera-facing particles and the UI (whose 2D positions read z = 0) share one
@@ -299,6 +308,8 @@ bool Renderer::EnsureMeshes() {
       glVertexAttribDivisor(4 + c, 1);
     }
     m.indexCount = static_cast<int>(data.indices.size());
+    m.splitZ = std::max(data.splitZ, -std::numeric_limits<float>::max());  // GLSL has no infinity
+    m.lowerColor = data.lowerColor;
     glm::vec3 low(0.0f), high(0.0f);
     for (const Vertex& v : data.vertices) {
       low = glm::min(low, v.position);
@@ -323,7 +334,8 @@ bool Renderer::EnsureMeshProgram() {
   }
   // Uniform locations are fixed once a program is linked.
   const auto at = [this](const char* name) { return glGetUniformLocation(meshProgram_, name); };
-  meshUniforms_ = {at("uColor"), at("uUnlit"), at("uViewProj"), at("uLightDir"), at("uLightColor"), at("uAmbient"), at("uEye"), at("uTex")};
+  meshUniforms_ = {at("uColor"), at("uUnlit"), at("uViewProj"), at("uLightDir"), at("uLightColor"), at("uAmbient"), at("uEye"), at("uTex"),
+                   at("uSplitZ"), at("uLowerColor")};
   return true;
 }
 
@@ -704,6 +716,8 @@ void Renderer::DrawRun(const DrawItem* items, std::size_t count, std::size_t ins
   const unsigned texture = material && !material->texture.empty() ? Texture(material->texture, pixels).id : white_;
   glUniform4fv(meshUniforms_.color, 1, glm::value_ptr(color));
   glUniform1i(meshUniforms_.unlit, material && material->unlit ? 1 : 0);
+  glUniform1f(meshUniforms_.splitZ, mesh.splitZ);
+  glUniform4fv(meshUniforms_.lowerColor, 1, glm::value_ptr(mesh.lowerColor));
   glBindTexture(GL_TEXTURE_2D, texture);
   glBindVertexArray(mesh.vao);
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);

@@ -80,6 +80,8 @@ class Renderer {
   struct GpuMesh {
     unsigned vao = 0, vbo = 0, ebo = 0;
     int indexCount = 0;
+    float splitZ = 0;  // below it, lowerColor (see MeshData)
+    glm::vec4 lowerColor{1.0f};
   };
   struct TextureInfo {
     unsigned id = 0;
@@ -160,7 +162,7 @@ class Renderer {
   unsigned white_ = 0;
   unsigned meshProgram_ = 0, spriteProgram_ = 0;
   struct MeshUniforms {
-    int color, unlit, viewProj, lightDir, lightColor, ambient, eye, tex;
+    int color, unlit, viewProj, lightDir, lightColor, ambient, eye, tex, splitZ, lowerColor;
   } meshUniforms_{};
   struct SpriteUniforms {
     int viewProj, tex;
