@@ -155,13 +155,15 @@ void SetSampling(bool mipmaps) {
 // A picture and its mip chain down to 1 x 1, made here rather than by the
 // driver (a software driver compiles blit shaders for that), leaving out the
 // first levels that the drawn size never samples.
-unsigned UploadMipmapped(Picture picture, int dropLevels) {
+unsigned UploadMipmapped(Picture picture, int dropLevels, std::size_t* bytes = nullptr) {
   for (int i = 0; i < dropLevels && (picture.width > 1 || picture.height > 1); ++i) picture = HalfSize(picture);
   unsigned id = 0;
   glGenTextures(1, &id);
   glBindTexture(GL_TEXTURE_2D, id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  if (bytes) *bytes = 0;
   for (int level = 0;; ++level) {
+    if (bytes) *bytes += picture.rgba.size();
     glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, picture.width, picture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, picture.rgba.data());
     if (picture.width == 1 && picture.height == 1) break;
     picture = HalfSize(picture);
@@ -257,7 +259,9 @@ void Renderer::Init(int samples) {
       p[0] = p[1] = p[2] = 255;
       p[3] = static_cast<std::uint8_t>(a * a * 255.0f);
     }
-  textures_[""] = {UploadMipmapped(std::move(dot), 0), 64, 64, 0, true};
+  TextureInfo dotInfo{0, 64, 64, 0, true};
+  dotInfo.id = UploadMipmapped(std::move(dot), 0, &dotInfo.bytes);
+  textures_[""] = dotInfo;
 
   glGenBuffers(1, &instanceVbo_);
   auto makeDynamic = [](unsigned& vao, unsigned& vbo, bool threeD) {
@@ -393,7 +397,7 @@ bool Renderer::LoadTexture(const std::string& path, float drawnPixels, TextureIn
   }
   const int drop = LevelsToDrop(picture.width, picture.height, drawnPixels);
   info = {0, picture.width, picture.height, drop, true};
-  info.id = UploadMipmapped(std::move(picture), drop);
+  info.id = UploadMipmapped(std::move(picture), drop, &info.bytes);
   return true;
 }
 
@@ -406,14 +410,20 @@ void Renderer::SweepAfterLoad(long sceneLoads) {
     return;
   }
   if (framesToSweep_ <= 0 || --framesToSweep_ > 0) return;
+  std::size_t freed = 0, keptBytes = 0;
   for (auto it = textures_.begin(); it != textures_.end();) {
     if (it->second.usedSinceLoad || it->second.id == white_) {
+      keptBytes += it->second.bytes;
       ++it;
       continue;
     }
     glDeleteTextures(1, &it->second.id);
     it = textures_.erase(it);
+    ++freed;
   }
+  if (logSweeps_)
+    host_.Log("renderer: after the scene load, " + std::to_string(textures_.size()) + " pictures on the GPU (" +
+              std::to_string(keptBytes / 1024) + " KB with their mip levels), " + std::to_string(freed) + " freed");
   // With the textures go the start-up's passing allocations (shader compiles, decoding).
   host_.ReturnFreedMemory();
 }

@@ -71,6 +71,8 @@ class Renderer {
   void Invalidate() { lastHash_ = 0; }
   // Benchmarks: draw the 3D scene every frame instead of copying the kept one.
   void SetDrawSceneEveryFrame(bool on) { drawSceneEveryFrame_ = on; }
+  // Logs what is kept and freed after each scene load.
+  void SetLogSweeps(bool on) { logSweeps_ = on; }
 
   int drawCalls() const { return drawCalls_; }
   // Draw calls of the last frame that drew the 3D scene, not just the UI over the kept copy.
@@ -88,6 +90,7 @@ class Renderer {
     int width = 1, height = 1;  // of the picture file
     int droppedLevels = 0;      // mip levels left out, as its drawn size allows
     bool usedSinceLoad = true;
+    std::size_t bytes = 0;  // uploaded, all levels
   };
   struct DrawItem {
     std::uint64_t key;  // mesh and material, for batching
@@ -200,6 +203,7 @@ class Renderer {
   std::uint64_t hash_ = 0, lastHash_ = 0, sceneHash_ = 0, lastSceneHash_ = 0;
   int samples_ = 0;
   bool drawSceneEveryFrame_ = false;
+  bool logSweeps_ = false;
   int sceneFrameDrawCalls_ = 0;
   bool cacheValid_ = false;  // the offscreen buffer holds the frame of lastSceneHash_
   unsigned sceneFbo_ = 0, sceneBuffers_[2] = {0, 0};
