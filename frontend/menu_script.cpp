@@ -8,6 +8,7 @@
 #include "progress/advert_requests.h"
 #include "progress/boot_statics.h"
 #include "progress/scene_names.h"
+#include "progress/view_settings.h"
 
 namespace tessera {
 
@@ -46,6 +47,7 @@ void MenuScript::OnStart() {
   Langauge = BootStatics::Langauge;
   AdvertRequests::BannerViewReloadFlag = true;
   ReadSetting(engine().prefs());
+  DimBlocked = ReadDimBlocked(engine().prefs());
   InitMenuPanel();
   InitStylePanel();
 }
@@ -131,6 +133,14 @@ void MenuScript::OnButtonStyle(int rei) {
   SettingChanged = true;
   SelStyle = rei;
   SetStyleStatus();
+}
+
+// Stored at once: unlike the theme it is no choice made on the way to a mode.
+void MenuScript::OnButtonDim() {
+  if (Busy()) return;
+  KeyBusyTime = kStyleCoolDown;
+  DimBlocked = !DimBlocked;
+  WriteDimBlocked(engine().prefs(), DimBlocked);
 }
 
 void MenuScript::OnButtonClassic() {

@@ -33,6 +33,9 @@ class MenuScript : public core::Component, public SelectionStatics {
   float KeyBusyTime = 0;
   int MainPage = 0;
   bool SettingChanged = false;
+  // Whether the board dims its blocked tiles; read from the store when the
+  // screen starts, switched and stored by its button.
+  bool DimBlocked = true;
 
   void OnStart() override;
   void OnFrame() override;
@@ -43,10 +46,12 @@ class MenuScript : public core::Component, public SelectionStatics {
   void OnButtonChallenge();
   void OnButtonHelp();
   void OnButtonStyle(int rei);
+  void OnButtonDim();
 
   TESSERA_MESSAGES(MenuScript, TESSERA_ON(MenuScript, OnButtonClassic),
                    TESSERA_ON(MenuScript, OnButtonChallenge),
-                   TESSERA_ON(MenuScript, OnButtonHelp), TESSERA_ON(MenuScript, OnButtonStyle))
+                   TESSERA_ON(MenuScript, OnButtonHelp), TESSERA_ON(MenuScript, OnButtonStyle),
+                   TESSERA_ON(MenuScript, OnButtonDim))
 
  private:
   bool Busy() const { return MainPage != 0 || KeyBusyTime > 0; }

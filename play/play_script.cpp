@@ -92,6 +92,7 @@ void PlayScript::OnStart() {
 }
 
 void PlayScript::InitMenuPanel() {
+  offsetsFor_ = engine().screenSize();
   if (RateWH < kTallScreen) OffsetTopImage();
   LevelText = TextAt(engine(), "MenuPanel/Canvas/LevelText");
   TilesText = TextAt(engine(), "MenuPanel/Canvas/TilesText");
@@ -118,6 +119,17 @@ void PlayScript::OffsetTopImage() {
   }
 }
 
+// A resized window gets its widgets placed afresh for its new shape, without
+// the offsets above; they are given again as a screen of that shape gets them
+// at the start. RateWH stays the start's: the framing and the banner request
+// were made for it.
+void PlayScript::FollowScreenSize() {
+  const core::vec2 screen = engine().screenSize();
+  if (screen == offsetsFor_ || screen.y <= 0) return;
+  offsetsFor_ = screen;
+  if (screen.x / screen.y < kTallScreen) OffsetTopImage();
+}
+
 void PlayScript::InitFinalPanel() {
   FinalPanel = engine().Find("FinalPanel");
   FinalTimeText = TextAt(engine(), "FinalPanel/Canvas/FinalTimeText");
@@ -133,6 +145,7 @@ void PlayScript::ShowFinalPanel() {
 // ------------------------------------------------------------ frame step
 
 void PlayScript::OnFrame() {
+  FollowScreenSize();
   CheckKeyboard();
   if (GameOverType == 0 && StartRunFlag && MakeCube::FinalFlag) {
     // The clock froze in the last overlay pass; the rest waits for the next frame.

@@ -85,6 +85,7 @@ class PlayScript : public core::Component, public PlayStatics {
  private:
   void InitMenuPanel();
   void OffsetTopImage();
+  void FollowScreenSize();
   void InitFinalPanel();
   void ShowFinalPanel();
   void RunStepMachine();
@@ -100,6 +101,9 @@ class PlayScript : public core::Component, public PlayStatics {
   void RecordBeforeLeaving();
   bool recordWritten_ = false;
   void Send(core::GameObject* target, const char* method, float value);
+
+  // The screen size the top bar's offsets were last given for.
+  core::vec2 offsetsFor_{0.0f};
 };
 
 }  // namespace tessera

@@ -47,7 +47,8 @@ vec3 Camera::WorldToScreenPoint(vec3 world, vec2 screen) const {
   const vec4 rect = PixelRect(screen);
   const float aspect = rect.w > 0 ? rect.z / rect.w : 1.0f;
   const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
-  if (std::abs(local.z) < 1e-6f) return {rect.x + rect.z * 0.5f, rect.y + rect.w * 0.5f, local.z};
+  if (std::abs(local.z) < 1e-6f)
+    return {rect.x + (lensShift.x + 1.0f) * 0.5f * rect.z, rect.y + (lensShift.y + 1.0f) * 0.5f * rect.w, local.z};
   const float ndcX = local.x / (local.z * tanHalf * aspect) + lensShift.x;
   const float ndcY = local.y / (local.z * tanHalf) + lensShift.y;
   return {rect.x + (ndcX + 1.0f) * 0.5f * rect.z, rect.y + (ndcY + 1.0f) * 0.5f * rect.w, local.z};

@@ -8,7 +8,7 @@ namespace core {
 
 namespace {
 constexpr std::array<std::string_view, static_cast<int>(Key::Count)> kKeyNames = {
-    "PageUp", "PageDown", "Escape", "Return", "Space", "F11"};
+    "PageUp", "PageDown", "Escape", "Return", "Space", "F11", "D"};
 }
 
 Key KeyFromName(std::string_view name) {

@@ -19,7 +19,7 @@ struct Touch {
   TouchPhase phase = TouchPhase::Began;
 };
 
-enum class Key { PageUp, PageDown, Escape, Return, Space, F11, Count };
+enum class Key { PageUp, PageDown, Escape, Return, Space, F11, D, Count };
 
 // Name used by scripts and logs ("PageUp"); Key::Count when unknown.
 Key KeyFromName(std::string_view name);

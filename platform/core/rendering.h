@@ -17,6 +17,8 @@ class MeshRenderer : public PassiveComponent {
   std::vector<const Material*> materials;
   bool enabled = true;
   unsigned layer = 1;  // bit tested against Camera::cullingMask
+  // Multiplies the material's colour for this object alone (a dimmed tile).
+  vec4 tint{1.0f};
 };
 
 // Sunlight plus ambient, one per scene.

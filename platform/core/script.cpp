@@ -85,7 +85,7 @@ class Parser {
     if (verb == "pinch") return Pinch(words);
     if (verb == "key") {
       if (!Count(args, 1, "key NAME")) return false;
-      if (KeyFromName(words[1]) == Key::Count) return Fail("unknown key \"" + words[1] + "\" (PageUp, PageDown, Escape, Return, Space, F11)");
+      if (KeyFromName(words[1]) == Key::Count) return Fail("unknown key \"" + words[1] + "\" (PageUp, PageDown, Escape, Return, Space, F11, D)");
       Text(Kind::Key, words[1]);
       return true;
     }
@@ -97,9 +97,13 @@ class Parser {
       Frames(1);
       return true;
     }
-    if (verb == "click" || verb == "expect" || verb == "screenshot") {
+    if (verb == "click" || verb == "expect" || verb == "rect" || verb == "screenshot") {
       if (!Count(args, 1, verb + (verb == "screenshot" ? " FILE" : " PATH"))) return false;
-      Text(verb == "click" ? Kind::Click : verb == "expect" ? Kind::Expect : Kind::Screenshot, words[1]);
+      Text(verb == "click"    ? Kind::Click
+           : verb == "expect" ? Kind::Expect
+           : verb == "rect"   ? Kind::Rect
+                              : Kind::Screenshot,
+           words[1]);
       return true;
     }
     if (verb == "log") {
@@ -324,6 +328,23 @@ bool ScriptPlayer::BeforeFrame(Engine& engine) {
           problems_.push_back(where + "expected \"" + step.text + "\" to be shown");
           engine.log().Write(problems_.back());
         }
+        break;
+      }
+      case Kind::Rect: {
+        GameObject* object = engine.Find(step.text);
+        UiRect* rect = object ? object->GetComponent<UiRect>() : nullptr;
+        if (!rect || !object->activeInHierarchy()) {
+          problems_.push_back(where + "no shown widget at \"" + step.text + "\"");
+          engine.log().Write(problems_.back());
+          break;
+        }
+        // Placed for the screen as it is now, a resize this frame included.
+        engine.ui().LayoutAll(engine.screenSize());
+        const vec4 r = rect->ScreenRect();
+        const vec2 screen = engine.screenSize();
+        auto px = [](float v) { return std::to_string(static_cast<int>(std::lround(v))); };
+        engine.log().Write("rect " + step.text + " " + px(r.x) + " " + px(r.y) + " " + px(r.z) + " " + px(r.w) + " in " +
+                           px(screen.x) + " " + px(screen.y));
         break;
       }
       case Kind::Screenshot: {

@@ -8,8 +8,10 @@
 //   drag X1 Y1 X2 Y2 N        one finger from point 1 to point 2 over N frames
 //   pan X1 Y1 X2 Y2 N         two fingers 80 px apart moving together
 //   pinch X Y D1 D2 N         two fingers about (X, Y), their distance going from D1 to D2
-//   key NAME                  PageUp, PageDown, Escape, Return, Space, F11
+//   key NAME                  PageUp, PageDown, Escape, Return, Space, F11, D
 //   click PATH                clicks the UI button at that object path
+//   rect PATH                 logs "rect PATH X Y W H in SW SH": the widget's place and the
+//                             screen's size, pixels with origin bottom left
 //   screenshot FILE           a PNG of the window (where a window exists)
 //   log TEXT                  writes TEXT to the engine log
 //   quit                      ends the run
@@ -25,7 +27,7 @@ namespace core {
 class Engine;
 
 struct ScriptStep {
-  enum class Kind { WaitFrames, WaitSeconds, Down, Move, Up, Key, Click, Press, Expect, WaitFor, Screenshot, Log, Quit };
+  enum class Kind { WaitFrames, WaitSeconds, Down, Move, Up, Key, Click, Press, Expect, Rect, WaitFor, Screenshot, Log, Quit };
   Kind kind = Kind::WaitFrames;
   int finger = 0;
   vec2 point{0.0f};

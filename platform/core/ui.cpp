@@ -28,6 +28,13 @@ void LayoutChildren(GameObject& node, vec2 parentSize, vec2 parentPivot, float s
     if (!child->destroyed()) LayoutOne(*child, parentSize, parentPivot, scale);
 }
 
+void ForgetOffsets(GameObject& node) {
+  for (GameObject* child : node.children()) {
+    if (UiRect* rect = child->GetComponent<UiRect>()) rect->ForgetOffset();
+    ForgetOffsets(*child);
+  }
+}
+
 // Depth-first, parents before children: the order widgets are drawn in, so
 // later entries lie on top.
 void CollectDrawOrder(GameObject& node, std::vector<GameObject*>& out) {
@@ -64,6 +71,11 @@ bool UiRect::Contains(vec2 pixel) const {
 }
 
 void Canvas::Layout(vec2 screen) {
+  if (onResize && screen != shapedFor) {
+    shapedFor = screen;
+    onResize(screen);
+    ForgetOffsets(gameObject());
+  }
   const float logW = std::log2(std::max(screen.x, 1.0f) / std::max(referenceResolution.x, 1.0f));
   const float logH = std::log2(std::max(screen.y, 1.0f) / std::max(referenceResolution.y, 1.0f));
   scale_ = std::exp2(logW + (logH - logW) * matchWidthOrHeight);

@@ -2,8 +2,10 @@
 // Retained screen-space UI. A Canvas is scaled from a reference resolution; every
 // UI object carries a UiRect placed by anchors in its parent's rectangle. A UI
 // object's world position is its pivot in screen pixels (origin bottom left, y up),
-// so code may move widgets by setting positions; layout keeps such offsets.
+// so code may move widgets by setting positions; layout keeps such offsets until
+// the screen changes size under a canvas that re-places its widgets (onResize).
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -22,6 +24,13 @@ class Canvas : public PassiveComponent {
   // 0 scales by width, 1 by height, between them a logarithmic blend.
   float matchWidthOrHeight = 0.5f;
   int sortOrder = 0;  // higher canvases draw on top and get pointer presses first
+
+  // Re-places the widgets below for a new screen size: called by Layout, before
+  // they are laid out, whenever the screen differs from `shapedFor`. The
+  // widgets then drop the offsets code gave them (they belonged to the old
+  // size); whoever gave them gives them again for the new one.
+  std::function<void(vec2 screen)> onResize;
+  vec2 shapedFor{0.0f};  // the screen size the widgets below were placed for
 
   float scaleFactor() const { return scale_; }
   // Places every UiRect below this canvas for the given screen size.
@@ -43,6 +52,9 @@ class UiRect : public PassiveComponent {
   // Screen rectangle in pixels: x, y of the bottom-left corner, width, height.
   vec4 ScreenRect() const;
   bool Contains(vec2 pixel) const;
+  // The next layout places the rect by its anchors alone, without the offset
+  // code gave it since the last one.
+  void ForgetOffset() { laidOut_ = false; }
 
  // Places the rect in its parent's rectangle (pixels); called by Canvas::Layout.
   void Layout(vec2 parentSize, vec2 parentPivot, float scale);

@@ -305,6 +305,7 @@ void DesktopBackend::PollEvents(core::Input& input, bool& quit) {
           case SDLK_ESCAPE: input.KeyDown(core::Key::Escape); break;
           case SDLK_RETURN: input.KeyDown(core::Key::Return); break;
           case SDLK_SPACE: input.KeyDown(core::Key::Space); break;
+          case SDLK_d: input.KeyDown(core::Key::D); break;
           case SDLK_F11:
             ToggleFullscreen();
             input.KeyDown(core::Key::F11);

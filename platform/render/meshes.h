@@ -32,6 +32,8 @@ inline constexpr glm::vec3 kTileSize{0.25f, 0.27f, 0.11f};
 inline constexpr float kTileBevel = 0.02f;
 // Where the tile's ivory front meets its jade back, along its local z.
 inline constexpr float kTileSeamZ = -0.0105f;
+// The picture on a tile's front.
+inline constexpr glm::vec2 kFaceSize{0.21f, 0.23f};
 // Marker plate, slightly larger than a tile front, and its offset from the marker's origin.
 inline constexpr glm::vec2 kMarkerSize{0.29f, 0.31f};
 inline constexpr float kMarkerLift = 0.075f + kTileSize.z * 0.5f + 0.001f;

@@ -35,6 +35,7 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
 layout(location = 4) in mat4 iModel;
+layout(location = 8) in vec4 iTint;
 uniform mat4 uViewProj;
 uniform vec4 uColor;
 uniform vec3 uLightDir;
@@ -42,8 +43,10 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uEye;
 uniform int uUnlit;
+uniform vec4 uLowerColor;
 out vec2 vUv;
 out vec4 vColor;
+flat out vec4 vLower;
 out vec3 vLight;
 out vec3 vSpecular;
 out float vLocalZ;
@@ -61,7 +64,8 @@ void main() {
     vSpecular = uLightColor * pow(max(dot(n, normalize(l + v)), 0.0), 40.0) * 0.25;
   }
   vUv = aUv;
-  vColor = aColor * uColor;
+  vColor = aColor * uColor * iTint;
+  vLower = uLowerColor * uColor * iTint;
   vLocalZ = aPos.z;
   gl_Position = uViewProj * world;
 })";
@@ -69,16 +73,15 @@ void main() {
 const char* kMeshFs = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
+flat in vec4 vLower;
 in vec3 vLight;
 in vec3 vSpecular;
 in float vLocalZ;
 uniform sampler2D uTex;
-uniform vec4 uColor;
 uniform float uSplitZ;
-uniform vec4 uLowerColor;
 out vec4 fragColor;
 void main() {
-  vec4 tone = vLocalZ < uSplitZ ? uLowerColor * uColor : vColor;
+  vec4 tone = vLocalZ < uSplitZ ? vLower : vColor;
   vec4 base = texture(uTex, vUv) * tone;
   fragColor = vec4(base.rgb * vLight + vSpecular, base.a);
 })";
@@ -307,7 +310,7 @@ bool Renderer::EnsureMeshes() {
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    for (int c = 0; c < 4; ++c) {
+    for (int c = 0; c < 5; ++c) {  // the model matrix's four columns, then the tint
       glEnableVertexAttribArray(4 + c);
       glVertexAttribDivisor(4 + c, 1);
     }
@@ -492,6 +495,7 @@ bool Renderer::Gather(const core::Engine& engine, vec2 screen) {
     Hash(&key, sizeof key);
     Hash(&entry.renderer->layer, sizeof entry.renderer->layer);
     if (material) Hash(&material->color, sizeof material->color);
+    Hash(&entry.renderer->tint, sizeof entry.renderer->tint);
     HashTransforms(entry.object);
   }
   for (const core::ParticleSystem* system : particleSystems_)
@@ -549,7 +553,7 @@ void Renderer::GatherPass(const core::Camera& camera, vec2 screen) {
     const float scale = std::max({glm::length(vec3(model[0])), glm::length(vec3(model[1])), glm::length(vec3(model[2]))});
     const float size = meshSizes_[static_cast<std::size_t>(mesh)] * scale;
     const float pixels = depth > camera.nearClip ? size * focal / depth : kWholePicture;
-    DrawItem item{Key(mesh, material), mesh, material, model, depth, pixels};
+    DrawItem item{Key(mesh, material), mesh, material, model, renderer->tint, depth, pixels};
     (material && material->transparent ? transparent_ : opaque_).push_back(item);
   }
   pass.opaqueCount = opaque_.size() - pass.opaqueFirst;
@@ -732,9 +736,9 @@ void Renderer::DrawRun(const DrawItem* items, std::size_t count, std::size_t ins
   glBindVertexArray(mesh.vao);
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   // No base-instance in ES 3.0: point the instance attributes at this run.
-  for (int c = 0; c < 4; ++c)
-    glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, sizeof(mat4),
-                          reinterpret_cast<void*>(instanceOffset * sizeof(mat4) + static_cast<std::size_t>(c) * sizeof(vec4)));
+  for (int c = 0; c < 5; ++c)
+    glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          reinterpret_cast<void*>(instanceOffset * sizeof(Instance) + static_cast<std::size_t>(c) * sizeof(vec4)));
   glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
   ++drawCalls_;
 }
@@ -856,14 +860,14 @@ void Renderer::DrawScene(vec2 screen, glm::ivec4 clip) {
 
   // All instance matrices of the frame in one upload, in draw order.
   instanceData_.clear();
-  for (const DrawItem& item : opaque_) instanceData_.push_back(item.model);
-  for (const DrawItem& item : transparent_) instanceData_.push_back(item.model);
+  for (const DrawItem& item : opaque_) instanceData_.push_back({item.model, item.tint});
+  for (const DrawItem& item : transparent_) instanceData_.push_back({item.model, item.tint});
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   if (instanceData_.size() > instanceCapacity_) {
     instanceCapacity_ = std::max<std::size_t>(instanceData_.size() * 2, 1024);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_ * sizeof(mat4)), nullptr, GL_DYNAMIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_ * sizeof(Instance)), nullptr, GL_DYNAMIC_DRAW);
   }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(mat4)), instanceData_.data());
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(Instance)), instanceData_.data());
   glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
   if (particleVerts_.size() > particleCapacity_) {
     particleCapacity_ = std::max<std::size_t>(particleVerts_.size() * 2, 4096);

@@ -97,8 +97,14 @@ class Renderer {
     int mesh;
     const core::Material* material;
     glm::mat4 model;
+    glm::vec4 tint;
     float depth;   // along the camera's forward axis
     float pixels;  // largest size on screen, for the texture's mip levels
+  };
+  // One entry of the per-instance buffer.
+  struct Instance {
+    glm::mat4 model;
+    glm::vec4 tint;
   };
   struct ParticleVertex {
     glm::vec3 position;
@@ -188,7 +194,7 @@ class Renderer {
   std::vector<const core::Camera*> cameras_;
   std::vector<const core::ParticleSystem*> particleSystems_;
   std::vector<DrawItem> opaque_, transparent_;
-  std::vector<glm::mat4> instanceData_;
+  std::vector<Instance> instanceData_;
   std::vector<ParticleVertex> particleVerts_;
   std::vector<ParticleRun> particleRuns_;
   std::vector<CameraPass> passes_;

@@ -14,8 +14,15 @@ struct Translation {
 };
 
 constexpr Translation kChinese[] = {
-    {"LEVEL", "关卡"},     {"TILES", "牌数"},     {"TIME", "时间"},       {"CLEARED", "过关"},
-    {"CLASSIC", "经典模式"}, {"CHALLENGE", "挑战模式"},
+    {"LEVEL", "关卡"},
+    {"TIME", "时间"},
+    // Tiles left, and in brackets the pairs that can be taken now: "64(8)".
+    {"TILES (PAIRS)", "牌数（可消对数）"},
+    {"CLEARED", "过关"},
+    {"CLASSIC", "经典模式"},
+    {"CHALLENGE", "挑战模式"},
+    {"DIM BLOCKED: ON", "压住的牌变暗：开"},
+    {"DIM BLOCKED: OFF", "压住的牌变暗：关"},
 };
 
 }  // namespace

@@ -111,7 +111,7 @@ void BuildCell(Layout& ui, core::GameObject& list, const Grid& grid, int i, Step
 
   core::UiButton& button = ui.Button("Button", cell, kFill, nullptr, nullptr, screen.gameObject(), TESSERA_MESSAGE(tessera::StepLevelScript, OnButtonCell), i);
   core::UiImage& image = *button.gameObject().GetComponent<core::UiImage>();
-  cell.AddComponent<LadderCellLook>(screen, i, image, button, looks);
+  if (!ui.placing()) cell.AddComponent<LadderCellLook>(screen, i, image, button, looks);
 
   ui.ImageWidget("LockImage", cell, {kCentre, kCentre, kCentre, {0, 0.12f * c}, {0.36f * c, 0.43f * c}}, "Ladder/Lock",
                  kLockColour);
@@ -139,16 +139,10 @@ void PageButton(Layout& ui, const char* name, core::GameObject& canvas, const Pl
   if (!ui.Sprite(sprite)) ui.Label("Arrow", button.gameObject(), kFill, 110).text = arrow;
 }
 
-}  // namespace
-
-void BuildChallengeLadderScene(core::Engine& engine) {
-  Layout ui(engine);
+void PlaceLadder(Layout& ui, core::GameObject& canvas, StepLevelScript& screen) {
   const bool tall = ui.tall();
   const vec2 canvasSize = ui.CanvasSize();
-  core::GameObject& screenObject = engine.CreateObject("StepLevelScript");
-  StepLevelScript& screen = screenObject.AddComponent<StepLevelScript>();
-
-  core::GameObject& canvas = ui.Panel("MenuPanel");
+  core::GameObject& screenObject = screen.gameObject();
   ui.ImageWidget("Background", canvas, kFill, "UI/Backdrop", kBackdropColour);
 
   const float strip = tall ? kBannerStripTall : kBannerStripWide;
@@ -190,6 +184,14 @@ void BuildChallengeLadderScene(core::Engine& engine) {
              "UI/ButtonRightPressed", screenObject, TESSERA_MESSAGE(tessera::StepLevelScript, OnButtonRight), ">");
   ui.Button("PbHome", canvas, {kBottomCentre, kBottomCentre, kBottomCentre, {0, margin}, home}, "UI/ButtonHome",
             "UI/ButtonHomePressed", screenObject, TESSERA_MESSAGE(tessera::StepLevelScript, OnButtonHome));
+}
+
+}  // namespace
+
+void BuildChallengeLadderScene(core::Engine& engine) {
+  Layout ui(engine);
+  StepLevelScript* screen = &engine.CreateObject("StepLevelScript").AddComponent<StepLevelScript>();
+  ui.Panel("MenuPanel", 0, [screen](Layout& l, core::GameObject& canvas) { PlaceLadder(l, canvas, *screen); });
 }
 
 }  // namespace shell

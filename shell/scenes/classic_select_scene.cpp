@@ -127,7 +127,8 @@ core::UiRect& BuildCell(Layout& ui, core::GameObject& list, int k, const GridSha
     button.gameObject().GetComponent<core::UiImage>()->sliced = true;
   } else {
     // Without the frame's art the target draws nothing: a plain rectangle would hide the preview.
-    ui.Widget("Button", cell, kFill).AddComponent<core::UiButton>().onClick = {&screen, "OnButtonCells", k};
+    core::GameObject& target = ui.Widget("Button", cell, kFill);
+    if (!ui.placing()) target.AddComponent<core::UiButton>().onClick = {&screen, "OnButtonCells", k};
   }
   return *view.GetComponent<core::UiRect>();
 }
@@ -172,12 +173,29 @@ void BuildPreviewCamera(core::Engine& engine, int k, const core::UiRect& view) {
   object.AddComponent<PreviewFraming>(camera, preview, view);
 }
 
+// The title, the grid of cells and the buttons, for the window's shape; the
+// cells' preview cameras are made once and follow their views when re-placed.
+void PlaceSelect(Layout& ui, core::GameObject& canvas, core::GameObject& screen) {
+  const bool tall = ui.tall();
+  const GridShape shape = ShapeFor(ui, tall);
+  const float titleTop = tall ? kTallTitleTop : kWideTitleTop;
+  core::GameObject& title = ui.ImageWidget("Title", canvas, {kTopCentre, kTopCentre, kTopCentre, {0, titleTop}, {520, kTitleHeight}},
+                                           "UI/TitlePlate", kTitleColour, true);
+  ui.Label("Text", title, kFill, 56).text = "CLASSIC";
+
+  const vec2 gridSize = 3.0f * shape.cell + 2.0f * vec2(shape.gap);
+  core::GameObject& list = ui.Widget("CellList", canvas, {kCentre, kCentre, kCentre, shape.centre, gridSize});
+  for (int k = 0; k < LevelScript::CamMax; ++k) {
+    core::UiRect& view = BuildCell(ui, list, k, shape, screen);
+    if (!ui.placing()) BuildPreviewCamera(ui.engine(), k, view);
+  }
+  BuildButtons(ui, canvas, screen, tall, shape);
+}
+
 }  // namespace
 
 void BuildClassicSelectScene(core::Engine& engine) {
   Layout ui(engine);
-  const bool tall = ui.tall();
-  const GridShape shape = ShapeFor(ui, tall);
 
   // Parent of every preview block.
   engine.CreateObject(tessera::QuickShowProc::kMastName);
@@ -194,16 +212,8 @@ void BuildClassicSelectScene(core::Engine& engine) {
   core::GameObject& screen = engine.CreateObject("LevelScript");
   screen.AddComponent<LevelScript>();
 
-  core::GameObject& canvas = ui.Panel("MenuPanel");
-  const float titleTop = tall ? kTallTitleTop : kWideTitleTop;
-  core::GameObject& title = ui.ImageWidget("Title", canvas, {kTopCentre, kTopCentre, kTopCentre, {0, titleTop}, {520, kTitleHeight}},
-                                           "UI/TitlePlate", kTitleColour, true);
-  ui.Label("Text", title, kFill, 56).text = "CLASSIC";
-
-  const vec2 gridSize = 3.0f * shape.cell + 2.0f * vec2(shape.gap);
-  core::GameObject& list = ui.Widget("CellList", canvas, {kCentre, kCentre, kCentre, shape.centre, gridSize});
-  for (int k = 0; k < LevelScript::CamMax; ++k) BuildPreviewCamera(engine, k, BuildCell(ui, list, k, shape, screen));
-  BuildButtons(ui, canvas, screen, tall, shape);
+  core::GameObject* screenObject = &screen;
+  ui.Panel("MenuPanel", 0, [screenObject](Layout& l, core::GameObject& canvas) { PlaceSelect(l, canvas, *screenObject); });
 }
 
 }  // namespace shell

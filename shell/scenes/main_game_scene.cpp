@@ -1,5 +1,6 @@
 #include "shell/scenes/scene_list.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -8,10 +9,12 @@
 #include "platform/core/engine.h"
 #include "platform/core/rendering.h"
 #include "platform/core/ui.h"
+#include "play/board_lens.h"
 #include "play/camera_proc.h"
 #include "play/finish_effect.h"
 #include "play/play_resources.h"
 #include "play/play_script.h"
+#include "play/tile_cues.h"
 #include "shell/scenes/captions.h"
 #include "shell/scenes/scene_layout.h"
 #include "shell/scenes/scene_list.h"
@@ -45,22 +48,25 @@ class CounterBadge : public core::Component {
 // The top bar with level, tiles and time, under the banner strip; hint and
 // reshuffle bottom right, home bottom left. On phones the game screen moves
 // the bar further down and the buttons up.
-void BuildMenuPanel(Layout& ui, bool tall, core::GameObject& screen) {
-  core::GameObject& canvas = ui.Panel("MenuPanel");
-
+void PlaceMenuPanel(Layout& ui, core::GameObject& canvas, core::GameObject& screen) {
+  const bool tall = ui.tall();
   core::GameObject& bar = ui.Widget("TopImage", canvas, {{0, 1}, {1, 1}, kTopCentre, {0, -kBannerStrip}, {0, 150}});
   ui.Image(bar, "UI/TopBar", kBarColour, true);
 
-  const float third = tall ? 340.0f : 420.0f;
+  // The three labels spread over the bar, closer together on a narrow canvas.
+  constexpr float kLabelWidth = 320;
+  const float third = std::clamp((ui.CanvasSize().x - kLabelWidth) / 2 - 40, 300.0f, 420.0f);
   const float barY = -kBannerStrip - 75;
   const struct {
     const char* name;
     const char* caption;
     float x;
-  } labels[] = {{"LevelText", "LEVEL", -third}, {"TilesText", "TILES", 0}, {"TimeText", "TIME", third}};
+  } labels[] = {{"LevelText", "LEVEL", -third}, {"TilesText", "TILES (PAIRS)", 0}, {"TimeText", "TIME", third}};
   for (const auto& l : labels) {
-    core::UiText& value = ui.Label(l.name, canvas, {kTopCentre, kTopCentre, kCentre, {l.x, barY - 12}, {320, 80}}, 56);
-    core::UiText& caption = ui.Label("Caption", value.gameObject(), {kTopCentre, kTopCentre, kCentre, {0, 2}, {320, 40}}, 26);
+    core::UiText& value =
+        ui.Label(l.name, canvas, {kTopCentre, kTopCentre, kCentre, {l.x, barY - 12}, {kLabelWidth, 80}}, 56);
+    core::UiText& caption =
+        ui.Label("Caption", value.gameObject(), {kTopCentre, kTopCentre, kCentre, {0, 2}, {kLabelWidth, 40}}, 26);
     caption.text = Caption(l.caption);
     caption.color = {0.75f, 0.82f, 0.95f, 1.0f};
   }
@@ -84,19 +90,16 @@ void BuildMenuPanel(Layout& ui, bool tall, core::GameObject& screen) {
             .gameObject();
     core::GameObject& badge = ui.Widget("Badge", b, {kTopRight, kTopRight, kCentre, {-12, -12}, {64, 64}});
     core::UiImage& badgeImage = ui.Image(badge, "UI/Badge", kBadgeColour);
-    badge.SetActive(false);  // until its counter has something to say
+    if (!ui.placing()) badge.SetActive(false);  // until its counter has something to say
     core::UiText& count = ui.Label("Text", b, {kTopRight, kTopRight, kCentre, {-12, -12}, {64, 64}}, 36);
-    b.AddComponent<CounterBadge>(badgeImage, count);  // on the button, which stays active
+    if (!ui.placing()) b.AddComponent<CounterBadge>(badgeImage, count);  // on the button, which stays active
   }
   ui.Button("PbHome", canvas, {kBottomLeft, kBottomLeft, kBottomLeft, {margin, margin}, {button, button}}, "UI/ButtonHome",
             "UI/ButtonHomePressed", screen, TESSERA_MESSAGE(tessera::PlayScript, OnButtonHome));
 }
 
 // Hidden until the level is finished: the time, next level and back to the list.
-void BuildFinalPanel(Layout& ui, core::GameObject& screen) {
-  core::GameObject& canvas = ui.Panel("FinalPanel", 10);
-  // Hidden from the first frame on, even when the screen starts late (under an advert).
-  canvas.parent()->SetActive(false);
+void PlaceFinalPanel(Layout& ui, core::GameObject& canvas, core::GameObject& screen) {
   core::GameObject& box = ui.Widget("Box", canvas, {kCentre, kCentre, kCentre, {0, 0}, {720, 560}});
   const bool artPanel = ui.Image(box, "UI/Panel", kPanelColour, true).sprite != nullptr;
   core::GameObject& ribbon = ui.Widget("Ribbon", canvas, {kCentre, kCentre, kCentre, {0, 250}, {640, 150}});
@@ -115,7 +118,6 @@ void BuildFinalPanel(Layout& ui, core::GameObject& screen) {
 
 void BuildMainGame(core::Engine& engine) {
   Layout ui(engine);
-  const bool tall = ui.tall();
 
   // The orbit centre and the parent of the tiles.
   core::GameObject& mast = engine.CreateObject("MjMast");
@@ -123,6 +125,7 @@ void BuildMainGame(core::Engine& engine) {
   core::GameObject& cameraObject = engine.CreateObject("Main Camera");
   auto& camera = cameraObject.AddComponent<core::Camera>();
   cameraObject.AddComponent<tessera::CameraProc>().target = &mast;
+  auto& lens = cameraObject.AddComponent<tessera::BoardLens>();
 
   auto& sun = engine.CreateObject("Sun");
   sun.transform().SetEulerAngles({40, -30, 0});
@@ -131,6 +134,7 @@ void BuildMainGame(core::Engine& engine) {
   core::GameObject& board = engine.CreateObject("Scripts");
   board.AddComponent<tessera::MakeCube>();
   board.AddComponent<tessera::FinalProc>();
+  board.AddComponent<tessera::TileCues>();  // after the board: it hears each pick once the board has
 
   core::GameObject& screenObject = engine.CreateObject("PlayScript");
   screenObject.AddComponent<tessera::PlayScript>()._camPlayer = &camera;
@@ -138,8 +142,16 @@ void BuildMainGame(core::Engine& engine) {
   engine.CreateObject("SpecialEffects").AddComponent<tessera::SpecialEffectsScript>().fireEffect =
       tessera::kFinishBurstTemplate;
 
-  BuildMenuPanel(ui, tall, screenObject);
-  BuildFinalPanel(ui, screenObject);
+  core::GameObject* screen = &screenObject;
+  ui.Panel("MenuPanel", 0, [screen](Layout& l, core::GameObject& canvas) { PlaceMenuPanel(l, canvas, *screen); });
+  // Hidden from the first frame on, even when the screen starts late (under an advert).
+  ui.Panel("FinalPanel", 10, [screen](Layout& l, core::GameObject& canvas) { PlaceFinalPanel(l, canvas, *screen); })
+      .parent()
+      ->SetActive(false);
+  // The board is framed in the room under the top bar, clear of the buttons.
+  lens.topBar = engine.Find("MenuPanel/Canvas/TopImage")->GetComponent<core::UiRect>();
+  for (const char* button : {"MenuPanel/Canvas/PbHome", "MenuPanel/Canvas/PbHint", "MenuPanel/Canvas/PbReshuffle"})
+    lens.cornerButtons.push_back(engine.Find(button)->GetComponent<core::UiRect>());
 }
 
 }  // namespace shell

@@ -1,9 +1,14 @@
-// "Menu": the title, the three main buttons, the theme panel and the help
-// picture over everything. The top strip (kBannerStrip) stays free for the banner.
+// "Menu": the title, the three main buttons, the switch that dims blocked
+// tiles, the theme panel and the help picture over everything. The top strip
+// (kBannerStrip) stays free for the banner.
+
+#include <algorithm>
+#include <string>
 
 #include "frontend/menu_script.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "shell/scenes/captions.h"
 #include "shell/scenes/scene_layout.h"
 #include "shell/scenes/scene_list.h"
 
@@ -38,37 +43,93 @@ constexpr ThemeButton kThemeButtons[] = {
     {"PbStyleStm", "MenuSprite/style_stm"},
 };
 
-// Distances from the top of the canvas, in reference units, below the
-// banner's strip; wide screens (1080 high) and tall ones (1920 high).
-struct MenuLayout {
-  float titleTop;
-  vec2 titleSize;
-  float firstButton;  // centre of the first main button
-  float buttonStep;
-  vec2 buttonSize;
-  float styleBottom;  // the theme panel's distance from the bottom
-  float styleSide;
-};
-constexpr MenuLayout kWide{130, {750, 200}, 420, 170, {500, 152}, 40, 180};
-constexpr MenuLayout kTall{260, {1000, 267}, 760, 210, {620, 188}, 220, 220};
+// The menu is a column under the banner strip: the title, the three main
+// buttons, the dim switch and the theme panel at the bottom. Sizes are those
+// of a wide canvas (1080 high), scaled to fit whatever canvas the window
+// gives, and up to a quarter larger on phones; spare height goes into the gaps.
+constexpr vec2 kTitle{750, 200};
+constexpr vec2 kMainButton{500, 152};
+constexpr float kMainStep = 170;  // centre to centre
+constexpr vec2 kSwitch{460, 80};
+constexpr float kThemeSide = 180, kThemeGap = kThemeSide / 6;
+constexpr float kThemesWidth = 4 * kThemeSide + 3 * kThemeGap;
+constexpr float kGapUnderTitle = 30, kGapUnderButtons = 20, kGapOverThemes = 30;
+constexpr float kTopPad = 10;
 
-void BuildMainButtons(Layout& ui, core::GameObject& canvas, core::GameObject& screen, const MenuLayout& at) {
+struct MenuColumn {
+  float scale;
+  float titleTop;    // from the canvas top
+  float buttonsTop;  // top edge of the first main button
+  float switchTop;
+  float themesBottom;  // from the canvas bottom
+};
+
+MenuColumn FitColumn(vec2 canvas, bool tall) {
+  const float bottom = tall ? 160.0f : 40.0f;
+  const float room = canvas.y - kBannerStrip - kTopPad - bottom;
+  const float buttons = 2 * kMainStep + kMainButton.y;
+  const float content = kTitle.y + kGapUnderTitle + buttons + kGapUnderButtons + kSwitch.y + kGapOverThemes + kThemeSide;
+  const float widest = std::max({kTitle.x, kMainButton.x, kThemesWidth});
+  const float scale = std::min({tall ? 1.25f : 1.0f, room / content, (canvas.x - 80) / widest});
+  // What is left over goes above the title, under it, and over the themes.
+  const float spare = std::max(0.0f, room - content * scale) / 3;
+  MenuColumn c{};
+  c.scale = scale;
+  c.titleTop = kBannerStrip + kTopPad + spare;
+  c.buttonsTop = c.titleTop + (kTitle.y + kGapUnderTitle) * scale + spare;
+  c.switchTop = c.buttonsTop + (buttons + kGapUnderButtons) * scale;
+  c.themesBottom = bottom;
+  return c;
+}
+
+void PlaceMainButtons(Layout& ui, core::GameObject& canvas, core::GameObject& screen, const MenuColumn& at) {
+  const float k = at.scale;
   for (int i = 0; i < 3; ++i) {
     const MainButton& b = kMainButtons[i];
     const std::string pressed = std::string(b.sprite) + "1";
-    const float y = at.firstButton + at.buttonStep * static_cast<float>(i);
-    ui.Button(b.name, canvas, {kTopCentre, kTopCentre, kCentre, {0, -y}, at.buttonSize}, b.sprite, pressed.c_str(), screen,
-              b.method);
+    const float y = at.buttonsTop + (kMainButton.y / 2 + kMainStep * static_cast<float>(i)) * k;
+    ui.Button(b.name, canvas, {kTopCentre, kTopCentre, kCentre, {0, -y}, kMainButton * k}, b.sprite, pressed.c_str(),
+              screen, b.method);
   }
+}
+
+// Says whether blocked tiles are dimmed, after the screen's own frame step.
+class DimSwitchText : public core::Component {
+ public:
+  DimSwitchText(const tessera::MenuScript& menu, core::UiText& text) : menu_(menu), text_(text) {}
+  void OnStart() override { OnGui(); }
+  void OnGui() override {
+    if (shown_ && shownDim_ == menu_.DimBlocked) return;
+    text_.text = Caption(menu_.DimBlocked ? "DIM BLOCKED: ON" : "DIM BLOCKED: OFF");
+    shown_ = true;
+    shownDim_ = menu_.DimBlocked;
+  }
+  // Follows the menu's switch in the same pass: nothing of its own.
+  float NextChangeIn() const override { return kNoTimedChange; }
+
+ private:
+  const tessera::MenuScript& menu_;
+  core::UiText& text_;
+  bool shown_ = false;
+  bool shownDim_ = false;
+};
+
+void PlaceDimSwitch(Layout& ui, core::GameObject& canvas, tessera::MenuScript& menu, const MenuColumn& at) {
+  const float k = at.scale;
+  core::UiButton& button =
+      ui.Button("PbDim", canvas, {kTopCentre, kTopCentre, kTopCentre, {0, -at.switchTop}, kSwitch * k}, "UI/Button",
+                "UI/ButtonPressed", menu.gameObject(), TESSERA_MESSAGE(tessera::MenuScript, OnButtonDim));
+  button.gameObject().GetComponent<core::UiImage>()->sliced = ui.Sprite("UI/Button") != nullptr;
+  core::UiText& text = ui.Label("Text", button.gameObject(), {{0, 0}, {1, 1}, kCentre, {0, 2 * k}, {0, 0}}, 34 * k);
+  if (!ui.placing()) button.gameObject().AddComponent<DimSwitchText>(menu, text);
 }
 
 // Each theme has its button and, in the same place, the chosen look; both
 // choose the theme, so pressing the chosen one still counts as a choice.
-void BuildStylePanel(Layout& ui, core::GameObject& canvas, core::GameObject& screen, const MenuLayout& at) {
-  const float side = at.styleSide, gap = side / 6;
-  const float width = 4 * side + 3 * gap;
-  core::GameObject& panel =
-      ui.Widget("StylePanel", canvas, {kBottomCentre, kBottomCentre, kBottomCentre, {0, at.styleBottom}, {width, side}});
+void PlaceStylePanel(Layout& ui, core::GameObject& canvas, core::GameObject& screen, const MenuColumn& at) {
+  const float side = kThemeSide * at.scale, gap = kThemeGap * at.scale;
+  core::GameObject& panel = ui.Widget("StylePanel", canvas,
+                                      {kBottomCentre, kBottomCentre, kBottomCentre, {0, at.themesBottom}, {4 * side + 3 * gap, side}});
   for (int i = 0; i < 4; ++i) {
     const ThemeButton& t = kThemeButtons[i];
     const Place place{kLeftCentre, kLeftCentre, kLeftCentre, {static_cast<float>(i) * (side + gap), 0}, {side, side}};
@@ -82,34 +143,40 @@ void BuildStylePanel(Layout& ui, core::GameObject& canvas, core::GameObject& scr
   }
 }
 
+void PlaceMenu(Layout& ui, core::GameObject& canvas, tessera::MenuScript& menu) {
+  const vec2 size = ui.CanvasSize();
+  const bool tall = ui.tall();
+  const MenuColumn at = FitColumn(size, tall);
+  core::GameObject& screen = menu.gameObject();
+
+  // A square backdrop that covers either shape without stretching.
+  const float cover = std::max(size.x, size.y);
+  ui.ImageWidget("Background", canvas, {kCentre, kCentre, kCentre, {0, 0}, {cover, cover}}, "MenuSprite/background",
+                 kBackdropColour);
+  ui.ImageWidget("Title", canvas, {kTopCentre, kTopCentre, kTopCentre, {0, -at.titleTop}, kTitle * at.scale},
+                 "MenuSprite/logo", kButtonColour);
+  PlaceMainButtons(ui, canvas, screen, at);
+  PlaceDimSwitch(ui, canvas, menu, at);
+  PlaceStylePanel(ui, canvas, screen, at);
+
+  // Last, so it draws over the buttons and takes the presses that land on it;
+  // centred in the room under the banner strip.
+  const float help = std::min({tall ? 1000.0f : 940.0f, size.y - kBannerStrip - 20, size.x - 40});
+  core::GameObject& dialog = ui.ImageWidget("HelpDialog", canvas, {kCentre, kCentre, kCentre, {0, -kBannerStrip / 2}, {help, help}},
+                                            "MenuSprite/help", kHelpColour);
+  if (ui.placing()) return;
+  dialog.GetComponent<core::UiImage>()->raycastTarget = true;
+  // Hidden from the first frame on: a press may come before the screen starts.
+  dialog.SetActive(false);
+}
+
 }  // namespace
 
 void BuildMenuScene(core::Engine& engine) {
   Layout ui(engine);
-  const bool tall = ui.tall();
   core::GameObject& screen = engine.CreateObject("MenuScript");
-  screen.AddComponent<tessera::MenuScript>();
-
-  const MenuLayout& at = tall ? kTall : kWide;
-
-  core::GameObject& canvas = ui.Panel("MenuPanel");
-  // A square backdrop that covers either shape without stretching.
-  ui.ImageWidget("Background", canvas, {kCentre, kCentre, kCentre, {0, 0}, {1920, 1920}}, "MenuSprite/background",
-                 kBackdropColour);
-  ui.ImageWidget("Title", canvas, {kTopCentre, kTopCentre, kTopCentre, {0, -at.titleTop}, at.titleSize},
-                 "MenuSprite/logo", kButtonColour);
-  BuildMainButtons(ui, canvas, screen, at);
-  BuildStylePanel(ui, canvas, screen, at);
-
-  // Last, so it draws over the buttons and takes the presses that land on it;
-  // on wide screens centred in the room under the banner strip.
-  const float help = tall ? 1000.0f : 940.0f;
-  const vec2 helpAt{0, tall ? 0.0f : -kBannerStrip / 2};
-  core::GameObject& dialog =
-      ui.ImageWidget("HelpDialog", canvas, {kCentre, kCentre, kCentre, helpAt, {help, help}}, "MenuSprite/help", kHelpColour);
-  dialog.GetComponent<core::UiImage>()->raycastTarget = true;
-  // Hidden from the first frame on: a press may come before the screen starts.
-  dialog.SetActive(false);
+  tessera::MenuScript* menu = &screen.AddComponent<tessera::MenuScript>();
+  ui.Panel("MenuPanel", 0, [menu](Layout& l, core::GameObject& canvas) { PlaceMenu(l, canvas, *menu); });
 }
 
 }  // namespace shell

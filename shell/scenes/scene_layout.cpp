@@ -13,17 +13,44 @@ namespace {
 constexpr float kReferenceSide = 1080;
 }
 
-core::GameObject& Layout::Panel(const char* name, int sortOrder) {
+// The reference follows the screen's shape so widgets keep their size on phones and desktops.
+void Layout::ShapeCanvas(core::Canvas& canvas, bool isTall) {
+  canvas.referenceResolution = isTall ? vec2{kReferenceSide, 1920} : vec2{1920, kReferenceSide};
+  canvas.matchWidthOrHeight = isTall ? 0.0f : 1.0f;
+}
+
+core::GameObject& Layout::Panel(const char* name, int sortOrder, PanelContents contents) {
   core::GameObject& panel = engine_.CreateObject(name);
   core::GameObject& object = engine_.CreateObject("Canvas", &panel);
   auto& canvas = object.AddComponent<core::Canvas>();
-  // The reference follows the screen's shape so widgets keep their size on phones and desktops.
-  const bool isTall = tall();
-  canvas.referenceResolution = isTall ? vec2{kReferenceSide, 1920} : vec2{1920, kReferenceSide};
-  canvas.matchWidthOrHeight = isTall ? 0.0f : 1.0f;
+  ShapeCanvas(canvas, tall());
   canvas.sortOrder = sortOrder;
+  contents(*this, object);
+  canvas.shapedFor = engine_.screenSize();
+  core::Engine& engine = engine_;
+  core::GameObject* canvasObject = &object;
+  canvas.onResize = [&engine, canvasObject, contents](vec2) {
+    Layout ui(engine);
+    ui.placing_ = true;
+    ShapeCanvas(*canvasObject->GetComponent<core::Canvas>(), ui.tall());
+    contents(ui, *canvasObject);
+  };
   return object;
 }
+
+namespace {
+core::GameObject* ChildNamed(core::GameObject& parent, const std::string& name) {
+  for (core::GameObject* child : parent.children())
+    if (!child->destroyed() && child->name() == name) return child;
+  return nullptr;
+}
+
+template <class T>
+T& Ensure(core::GameObject& object) {
+  if (T* existing = object.GetComponent<T>()) return *existing;
+  return object.AddComponent<T>();
+}
+}  // namespace
 
 vec2 Layout::CanvasSize() const {
   const vec2 screen = engine_.screenSize();
@@ -33,8 +60,9 @@ vec2 Layout::CanvasSize() const {
 }
 
 core::GameObject& Layout::Widget(const std::string& name, core::GameObject& parent, const Place& place) {
-  core::GameObject& object = engine_.CreateObject(name, &parent);
-  auto& rect = object.AddComponent<core::UiRect>();
+  core::GameObject* found = placing_ ? ChildNamed(parent, name) : nullptr;
+  core::GameObject& object = found ? *found : engine_.CreateObject(name, &parent);
+  auto& rect = Ensure<core::UiRect>(object);
   rect.anchorMin = place.anchorMin;
   rect.anchorMax = place.anchorMax;
   rect.pivot = place.pivot;
@@ -45,7 +73,7 @@ core::GameObject& Layout::Widget(const std::string& name, core::GameObject& pare
 
 core::UiText& Layout::Label(const std::string& name, core::GameObject& parent, const Place& place, float fontSize,
                             core::TextAlign align) {
-  auto& text = Widget(name, parent, place).AddComponent<core::UiText>();
+  auto& text = Ensure<core::UiText>(Widget(name, parent, place));
   text.fontSize = fontSize;
   text.align = align;
   text.bold = true;
@@ -53,6 +81,8 @@ core::UiText& Layout::Label(const std::string& name, core::GameObject& parent, c
 }
 
 core::UiImage& Layout::Image(core::GameObject& object, const char* sprite, vec4 colour, bool sliced) {
+  if (placing_)
+    if (auto* kept = object.GetComponent<core::UiImage>()) return *kept;
   auto& image = object.AddComponent<core::UiImage>();
   image.sprite = Sprite(sprite);
   image.color = image.sprite ? vec4(1.0f) : colour;
@@ -71,6 +101,8 @@ core::UiButton& Layout::Button(const std::string& name, core::GameObject& parent
                                const char* sprite, const char* pressedSprite, core::GameObject& target,
                                const char* method, std::optional<int> argument) {
   core::GameObject& object = ImageWidget(name, parent, place, sprite, kButtonColour);
+  if (placing_)
+    if (auto* kept = object.GetComponent<core::UiButton>()) return *kept;
   auto& button = object.AddComponent<core::UiButton>();
   button.pressedSprite = Sprite(pressedSprite);
   button.onClick = {&target, method, argument};

@@ -2,7 +2,17 @@
 // The layout helpers every scene builder shares: widgets placed by anchors,
 // labels, images with baked sprites, buttons wired to a handler by name, and
 // canvases whose reference follows the screen's shape.
+//
+// A panel's contents are one function that makes and places its widgets. It
+// runs when the scene is built, and again whenever the window changes size:
+// then the same helpers find the widgets made the first time (by name, under
+// the same parent) and only give them their places for the new shape, leaving
+// what the screens did to them (texts, sprites, shown or hidden) as it is.
+// Work that must happen once (a text that is not a caption, hiding a widget,
+// an extra component) goes under `if (!ui.placing())`. A panel makes the same
+// widgets for every shape.
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -10,6 +20,7 @@
 #include "platform/core/ui.h"
 
 namespace core {
+class Canvas;
 class Engine;
 class GameObject;
 struct Sprite;
@@ -45,21 +56,30 @@ inline constexpr Place kFill{{0, 0}, {1, 1}, kCentre, {0, 0}, {0, 0}};
 // Narrower than square: a phone held upright.
 bool IsTallScreen(vec2 screen);
 
+class Layout;
+// Makes (or, when re-placing, finds) the widgets under a panel's canvas and places them.
+using PanelContents = std::function<void(Layout& ui, core::GameObject& canvas)>;
+
 class Layout {
  public:
   explicit Layout(core::Engine& engine) : engine_(engine) {}
 
   core::Engine& engine() const { return engine_; }
+  // True while a panel's contents run again for a new window size.
+  bool placing() const { return placing_; }
 
-  // A root object with a canvas child named "Canvas" ("MenuPanel/Canvas").
-  core::GameObject& Panel(const char* name, int sortOrder = 0);
+  // A root object with a canvas child named "Canvas" ("MenuPanel/Canvas"),
+  // filled by `contents` now and re-placed by it on every resize.
+  core::GameObject& Panel(const char* name, int sortOrder, PanelContents contents);
   // The size of a panel's canvas in reference units: 1080 high on wide
   // screens, 1080 wide on tall ones, the other side following the screen.
   vec2 CanvasSize() const;
+  // Each of these makes the widget, or when placing finds it, and gives it its place.
   core::GameObject& Widget(const std::string& name, core::GameObject& parent, const Place& place);
   core::UiText& Label(const std::string& name, core::GameObject& parent, const Place& place, float fontSize,
                       core::TextAlign align = core::TextAlign::Center);
-  // Without the sprite (a test that registers no art) a plain rectangle in `colour`.
+  // Without the sprite (a test that registers no art) a plain rectangle in
+  // `colour`. When placing, the image is left as the screen keeps it.
   core::UiImage& Image(core::GameObject& object, const char* sprite, vec4 colour, bool sliced = false);
   core::GameObject& ImageWidget(const std::string& name, core::GameObject& parent, const Place& place,
                                 const char* sprite, vec4 colour, bool sliced = false);
@@ -72,7 +92,10 @@ class Layout {
   bool tall() const;
 
  private:
+  static void ShapeCanvas(core::Canvas& canvas, bool tall);
+
   core::Engine& engine_;
+  bool placing_ = false;
 };
 
 }  // namespace shell

@@ -14,6 +14,7 @@
 #include "progress/boot_statics.h"
 #include "progress/records.h"
 #include "progress/scene_names.h"
+#include "progress/view_settings.h"
 #include "shell/scenes/scene_list.h"
 #include "tests/support/headless.h"
 
@@ -163,7 +164,42 @@ TEST(Menu, ChineseDevicesGetTheChineseArtworkAndOthersKeepTheScenes) {
       EXPECT_EQ(path(scene.SpriteOf(kCanvas + "PbHelp")), "MenuSprite/pb_help_zh");
     }
     EXPECT_FALSE(scene.Shown(kCanvas + "HelpDialog"));
+    // A resized window re-places the widgets and keeps the artwork the screen gave them.
+    scene.h.backend().SetScreenSize({720, 1560});
+    scene.h.Step(2);
+    EXPECT_EQ(path(scene.SpriteOf(kCanvas + "Title")), chinese ? "MenuSprite/logo_zh" : "MenuSprite/logo");
+    EXPECT_EQ(path(scene.SpriteOf(kCanvas + "PbRandom")), chinese ? "MenuSprite/pb_classic_zh" : "MenuSprite/pb_classic");
   }
+}
+
+// The switch that dims blocked tiles: on in a fresh store, stored the moment it
+// is pressed, its text in the interface language, and held back like every
+// other menu button while help is open or the cool-down runs.
+TEST(Menu, TheDimSwitchFlipsAndIsStoredAtOnce) {
+  for (const char* language : {"English", "Chinese"}) {
+    MenuScene scene(language);
+    scene.Open();
+    const bool chinese = std::string(language) == "Chinese";
+    auto text = [&] { return scene.At(kCanvas + "PbDim/Text")->GetComponent<core::UiText>()->text; };
+    EXPECT_TRUE(scene.menu->DimBlocked);
+    EXPECT_EQ(text(), chinese ? "压住的牌变暗：开" : "DIM BLOCKED: ON");
+    scene.h.Step(40);
+    scene.At(kCanvas + "PbDim")->GetComponent<core::UiButton>()->Click();
+    scene.h.Step();
+    EXPECT_FALSE(scene.menu->DimBlocked);
+    EXPECT_FALSE(tessera::ReadDimBlocked(scene.h.engine().prefs()));
+    EXPECT_EQ(text(), chinese ? "压住的牌变暗：关" : "DIM BLOCKED: OFF");
+    scene.menu->OnButtonDim();  // within the cool-down
+    EXPECT_FALSE(scene.menu->DimBlocked);
+    scene.h.StepSeconds(0.3f);
+    scene.menu->OnButtonHelp();
+    scene.menu->OnButtonDim();  // help is open
+    EXPECT_FALSE(scene.menu->DimBlocked);
+  }
+  MenuScene stored;
+  tessera::WriteDimBlocked(stored.h.engine().prefs(), false);
+  stored.Open();
+  EXPECT_FALSE(stored.menu->DimBlocked) << "a later visit reads what was stored";
 }
 
 }  // namespace

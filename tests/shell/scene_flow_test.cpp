@@ -121,6 +121,25 @@ wait 1s
   EXPECT_EQ(testing_support::StoredInt(store, "SelStyle"), 1.0);
 }
 
+// The dimming of blocked tiles, switched off by the menu's switch and on
+// again by the key during a game, is stored each time.
+TEST_F(SceneFlow, TheDimSwitchAndItsKeyAreStored) {
+  Outcome run = Run(R"(
+wait 1s
+click MenuPanel/Canvas/PbDim
+wait 0.3s
+)");
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(testing_support::StoredInt(store, "DimBlockedOff"), 1.0);
+  run = Run(R"(
+wait 1s
+key D
+wait 0.3s
+)", "--mode classic --level 0");
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(testing_support::StoredInt(store, "DimBlockedOff"), 0.0);
+}
+
 TEST_F(SceneFlow, OpenHelpSwallowsTheModeButtons) {
   const Outcome run = Run(R"(
 wait 1s

@@ -172,8 +172,16 @@ class Soak {
     if (scenes_.empty()) return Fail("no scene is registered");
     PrepareFor(scenes_[static_cast<std::size_t>(draw_.Range(0, static_cast<int>(scenes_.size())))]);
     engine_->StartFirstScene(nextScene_);
-    for (figures_.inputs = 0; figures_.inputs < inputs; ++figures_.inputs)
+    for (figures_.inputs = 0; figures_.inputs < inputs; ++figures_.inputs) {
+      // At each eighth of the run a scene not seen yet is jumped to: a long
+      // game must not keep a seed from ever reaching the others.
+      if (inputs >= 8 && figures_.inputs > 0 && figures_.inputs % (inputs / 8) == 0 && !Unseen().empty()) {
+        kind_ = "jump";
+        Jump();
+        if (!Frame()) return false;
+      }
       if (!OneInput()) return false;
+    }
     return true;
   }
 
@@ -234,8 +242,18 @@ class Soak {
     return true;
   }
 
+  // To a scene not seen yet while there is one, so that every scene is
+  // visited whatever the seed; then to any.
+  std::vector<std::string> Unseen() const {
+    std::vector<std::string> unseen;
+    for (const std::string& scene : scenes_)
+      if (!figures_.framesByScene.contains(scene)) unseen.push_back(scene);
+    return unseen;
+  }
   void Jump() {
-    PrepareFor(scenes_[static_cast<std::size_t>(draw_.Range(0, static_cast<int>(scenes_.size())))]);
+    const std::vector<std::string> unseen = Unseen();
+    const std::vector<std::string>& pool = unseen.empty() ? scenes_ : unseen;
+    PrepareFor(pool[static_cast<std::size_t>(draw_.Range(0, static_cast<int>(pool.size())))]);
     engine_->LoadScene(nextScene_);
   }
 

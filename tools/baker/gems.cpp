@@ -15,9 +15,10 @@ Contour Silhouette(int cut, vec2 c) {
   Contour s;
   switch (cut) {
     case 0:
-      return Ellipse(c, vec2(31), 16, -90);
+      return Ellipse(c, vec2(28), 16, -90);
     case 1: {
-      const float w = 23, h = 30, k = 9;
+      // Lying across, so that it stands apart from the round and the upright marquise.
+      const float w = 35, h = 19, k = 7;
       return {{c.x - w + k, c.y - h}, {c.x + w - k, c.y - h}, {c.x + w, c.y - h + k}, {c.x + w, c.y + h - k},
               {c.x + w - k, c.y + h}, {c.x - w + k, c.y + h}, {c.x - w, c.y + h - k}, {c.x - w, c.y - h + k}};
     }
@@ -25,18 +26,19 @@ Contour Silhouette(int cut, vec2 c) {
       // Pointed at top and bottom: x = w (1 - t^2), tips where the sides meet at an angle.
       for (int i = 0; i <= 8; ++i) {
         const float t = -1.0f + static_cast<float>(i) / 4.0f;
-        s.push_back({c.x + 24.0f * (1 - t * t), c.y + 39.0f * t});
+        s.push_back({c.x + 19.0f * (1 - t * t), c.y + 40.0f * t});
       }
       for (int i = 7; i >= 1; --i) {
         const float t = -1.0f + static_cast<float>(i) / 4.0f;
-        s.push_back({c.x - 24.0f * (1 - t * t), c.y + 39.0f * t});
+        s.push_back({c.x - 19.0f * (1 - t * t), c.y + 40.0f * t});
       }
       return s;
     }
     case 3:
     default: {
-      // Triangle with gently bowed sides, point down.
-      const vec2 corners[3] = {c + vec2(-38, -24), c + vec2(38, -24), c + vec2(0, 40)};
+      // Triangle with gently bowed sides, point up: its narrow top sets it
+      // apart from the emerald cut lying across.
+      const vec2 corners[3] = {c + vec2(0, -40), c + vec2(39, 26), c + vec2(-39, 26)};
       for (int k = 0; k < 3; ++k) {
         const vec2 a = corners[k], b = corners[(k + 1) % 3];
         const vec2 n = glm::normalize(vec2(b.y - a.y, a.x - b.x));
@@ -110,49 +112,101 @@ void Sparkle(Image& image, vec2 p, float r) {
   FillContours(image, {Ellipse(p, vec2(r * 0.28f), 16)}, Paint::Color({1, 1, 1, 1}));
 }
 
-// Gold settings behind the gem, one shape per group of five, so that groups
-// whose colours look alike in grey (or to a deuteranope) still differ in form.
-void Setting(Image& image, int kind, float u) {
+Contour Polygon(vec2 c, float r, int corners, float startDeg) {
+  Contour p;
+  for (int k = 0; k < corners; ++k) {
+    const float a = glm::radians(startDeg + 360.0f * static_cast<float>(k) / static_cast<float>(corners));
+    p.push_back(c + r * vec2(std::cos(a), std::sin(a)));
+  }
+  return p;
+}
+
+void Add(std::vector<Contour>& shape, const std::vector<Contour>& parts) { shape.insert(shape.end(), parts.begin(), parts.end()); }
+
+// Gold settings behind the gem and gold marks around it, a different pair for
+// every group: gems of one cut then differ in form, not only in colour, which
+// is all a colour-blind player or a small tile may show.
+std::vector<Contour> Setting(int kind, vec2 c, float u) {
   std::vector<Contour> shape;
-  const vec2 c = vec2(50, 52) * u;
   switch (kind) {
-    case 1: {  // ring
-      Contour outer = Ellipse(c, vec2(43.5f * u), 72), inner = Ellipse(c, vec2(38.5f * u), 72);
-      std::reverse(inner.begin(), inner.end());
-      shape = {outer, inner};
+    case 1:  // ring
+      Add(shape, Stroke(Ellipse(c, vec2(41.0f * u), 72), 5.0f * u, true));
       break;
-    }
-    case 2: {  // square frame
-      Contour outer = RoundRect(vec2(8, 10) * u, vec2(84, 84) * u, 12 * u), inner = RoundRect(vec2(13, 15) * u, vec2(74, 74) * u, 8 * u);
-      std::reverse(inner.begin(), inner.end());
-      shape = {outer, inner};
+    case 2:  // square frame
+      Add(shape, Stroke(RoundRect(vec2(10, 12) * u, vec2(80, 80) * u, 10 * u), 5.0f * u, true));
       break;
-    }
-    case 3: {  // diamond frame
-      const std::vector<vec2> d = {c + vec2(0, -44) * u, c + vec2(44, 0) * u, c + vec2(0, 44) * u, c + vec2(-44, 0) * u};
-      shape = Stroke(d, 5.5f * u, true);
+    case 3:  // diamond frame
+      Add(shape, Stroke(Polygon(c, 44.0f * u, 4, -90), 5.5f * u, true));
       break;
-    }
     case 4:  // rays
       for (int k = 0; k < 8; ++k) {
         const float a = glm::radians(22.5f + 45.0f * static_cast<float>(k));
         const vec2 dir{std::cos(a), std::sin(a)};
-        for (Contour& part : Stroke({c + dir * (36.0f * u), c + dir * (47.0f * u)}, 7.0f * u)) shape.push_back(part);
+        Add(shape, Stroke({c + dir * (36.0f * u), c + dir * (47.0f * u)}, 7.0f * u));
       }
       break;
+    case 5:  // hexagon frame, flat top and bottom
+      Add(shape, Stroke(Polygon(c, 45.0f * u, 6, 0), 5.0f * u, true));
+      break;
+    case 6:  // two thin rings
+      Add(shape, Stroke(Ellipse(c, vec2(44.0f * u), 72), 3.0f * u, true));
+      Add(shape, Stroke(Ellipse(c, vec2(37.0f * u), 72), 3.0f * u, true));
+      break;
+    case 7:  // triangle frame, point down
+      Add(shape, Stroke(Polygon(c + vec2(0, -4) * u, 50.0f * u, 3, 90), 5.0f * u, true));
+      break;
     default:
-      return;
+      break;
   }
-  const Paint gold{Paint::Linear, {0.78f, 0.6f, 0.25f, 1}, {0.45f, 0.32f, 0.1f, 1}, vec2(0, 10) * u, vec2(0, 95) * u};
-  FillContours(image, shape, gold, kind != 1 && kind != 2);
+  return shape;
+}
+
+std::vector<Contour> Studs(vec2 c, float u) {
+  std::vector<Contour> shape;
+  for (int k = 0; k < 4; ++k) {
+    const vec2 s{k % 2 ? 1.0f : -1.0f, k / 2 ? 1.0f : -1.0f};
+    shape.push_back(Ellipse(c + s * 38.0f * u, vec2(6.0f * u), 24));
+  }
+  return shape;
+}
+
+Paint Gold(float u) {
+  return {Paint::Linear, {0.78f, 0.6f, 0.25f, 1}, {0.45f, 0.32f, 0.1f, 1}, vec2(0, 10) * u, vec2(0, 95) * u};
+}
+
+// A dark bronze plate behind the gem, cut to the setting's shape: a pale gem's
+// outline then shows as clearly as a dark one's, and the plates of pale gems
+// differ in form as much as their settings.
+void Plate(Image& image, int setting, vec2 c, float u) {
+  Contour plate;
+  switch (setting) {
+    case 2:
+      plate = RoundRect(c - vec2(36) * u, vec2(72) * u, 8 * u);
+      break;
+    case 3:
+      plate = Polygon(c, 40.0f * u, 4, -90);
+      break;
+    case 5:
+      plate = Polygon(c, 40.0f * u, 6, 0);
+      break;
+    default:
+      plate = Ellipse(c, vec2(36.0f * u), 72);
+      break;
+  }
+  const Paint bronze{Paint::Linear, {0.42f, 0.29f, 0.1f, 1}, {0.2f, 0.13f, 0.04f, 1}, vec2(0, 15) * u, vec2(0, 90) * u};
+  FillContours(image, {plate}, bronze);
 }
 
 }  // namespace
 
 void DrawGem(Image& image, const GemStyle& style, int cut) {
   const float u = static_cast<float>(image.width) / 100.0f;
-  Setting(image, style.setting, u);
   const vec2 c = vec2(50, 52) * u;
+  std::vector<Contour> gold = Setting(style.setting, c, u);
+  if (style.mark == 1)
+    for (Contour& stud : Studs(c, u)) gold.push_back(std::move(stud));
+  if (!gold.empty()) FillContours(image, gold, Gold(u), true);  // overlapping parts as one
+  if (style.mark == 2) Plate(image, style.setting, c, u);
   Contour outline = Silhouette(cut, vec2(50, 52));
   for (vec2& p : outline) p *= u;
 

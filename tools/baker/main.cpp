@@ -41,10 +41,18 @@ bool AddDimand(const fs::path& file, const fs::path& out, std::vector<Job>& jobs
   for (const auto& h : recipe.header) {
     if (h[0] != "gem") continue;
     bool ok = false;
-    if (h.size() < 4) return (error = file.string() + ": gem NN #colour SETTING", false);
-    GemStyle style{ParseColor(h[2], ok), std::atoi(h[3].c_str())};
-    if (!ok || std::atoi(h[1].c_str()) != static_cast<int>(groups.size()) + 1 || style.setting < 0 || style.setting > 4)
+    if (h.size() < 5) return (error = file.string() + ": gem NN #colour SETTING MARK", false);
+    GemStyle style{ParseColor(h[2], ok), std::atoi(h[3].c_str()), std::atoi(h[4].c_str())};
+    if (!ok || std::atoi(h[1].c_str()) != static_cast<int>(groups.size()) + 1 || style.setting < 0 ||
+        style.setting >= kGemSettings || style.mark < 0 || style.mark >= kGemMarks)
       return (error = file.string() + ": bad gem line for group " + h[1], false);
+    // Gems of one cut are told apart by their gold as well as their colour.
+    for (std::size_t g = 0; g < groups.size(); ++g)
+      if (groups[g].setting == style.setting && groups[g].mark == style.mark) {
+        char other[24];
+        std::snprintf(other, sizeof other, "%02zu", g + 1);
+        return (error = file.string() + ": gem groups " + other + " and " + h[1] + " have the same setting and mark", false);
+      }
     groups.push_back(style);
   }
   if (groups.size() != 17) return (error = file.string() + ": needs 17 gem groups, has " + std::to_string(groups.size()), false);

@@ -18,7 +18,7 @@ TEST(Script, BadLinesNameFileLineAndProblem) {
       {"# c\n\ntap 10 abc\n", "s.txt:3: \"abc\" is not a number"},
       {"wait 0\n", "s.txt:1: frame count \"0\" is not 1 to 100000"},
       {"wait -2s\n", "s.txt:1: wait time \"-2s\" is not 0s to 36000s"},
-      {"key Home\n", "s.txt:1: unknown key \"Home\" (PageUp, PageDown, Escape, Return, Space, F11)"},
+      {"key Home\n", "s.txt:1: unknown key \"Home\" (PageUp, PageDown, Escape, Return, Space, F11, D)"},
       {"down 12 1 1\n", "s.txt:1: finger \"12\" is not 0 to 9"},
       {"tap nan 1\n", "s.txt:1: \"nan\" is not a number"},
       {"pinch 1 1 -5 3 4\n", "s.txt:1: pinch distances must not be negative"},
@@ -86,6 +86,31 @@ TEST(Script, ClickReachesTheButtonAtAPathAndReportsMissingOnes) {
   EXPECT_EQ(target.last, 3);
   ASSERT_EQ(player.problems().size(), 1u);
   EXPECT_EQ(player.problems()[0], "script line 2: no button at \"Screen/Canvas/Cell9\"");
+}
+
+// A window check finds overlaps from these lines: the widget's place for the
+// screen as it is at that step, after a resize too, and a missing one named.
+TEST(Script, RectLogsWhereTheWidgetIsForTheScreenAsItIsNow) {
+  testing_support::Headless h({1000, 500});
+  auto& e = h.engine();
+  auto& canvasObject = e.CreateObject("Canvas");
+  canvasObject.AddComponent<core::Canvas>().referenceResolution = {1000, 500};
+  auto& rect = e.CreateObject("Box", &canvasObject).AddComponent<core::UiRect>();
+  rect.anchorMin = rect.anchorMax = {1, 0};  // bottom right
+  rect.pivot = {1, 0};
+  rect.anchoredPosition = {-10, 20};
+  rect.sizeDelta = {100, 50};
+  auto parsed = core::ParseScript("rect Canvas/Box\nwait 1\nrect Canvas/Box\nrect Canvas/None\n", "s");
+  ASSERT_TRUE(parsed.ok()) << parsed.error;
+  core::ScriptPlayer player(parsed.steps);
+  player.BeforeFrame(e);
+  EXPECT_TRUE(h.LogHas("rect Canvas/Box 890 20 100 50 in 1000 500"));
+  h.backend().SetScreenSize({2000, 1000});
+  player.BeforeFrame(e);
+  player.BeforeFrame(e);
+  EXPECT_TRUE(h.LogHas("rect Canvas/Box 1780 40 200 100 in 2000 1000"));
+  ASSERT_EQ(player.problems().size(), 1u);
+  EXPECT_EQ(player.problems()[0], "script line 4: no shown widget at \"Canvas/None\"");
 }
 
 }  // namespace

@@ -63,6 +63,30 @@ TEST(Ui, AnchorsPlaceWidgetsAndOffsetsSurviveRelayout) {
   EXPECT_EQ(rect->ScreenRect(), vec4(2160 - 40 - 400, 3840 - 40 - 200 - 30, 400, 200));
 }
 
+// A canvas that re-places its widgets for a new size does so before they are
+// laid out, once per size, and the offsets code gave them for the old size go.
+TEST(Ui, ACanvasThatReplacesItsWidgetsDropsOldOffsets) {
+  UiFixture f;
+  auto* canvas = f.canvas->GetComponent<core::Canvas>();
+  auto* rect = f.button->GetComponent<core::UiRect>();
+  int calls = 0;
+  canvas->shapedFor = {1080, 1920};
+  canvas->onResize = [&](core::vec2 screen) {
+    ++calls;
+    rect->anchoredPosition = {-20, -20 - (screen.x > screen.y ? 100.0f : 0.0f)};
+  };
+  f.h.Step();
+  EXPECT_EQ(calls, 0) << "placed for this size already";
+  f.button->transform().SetPosition(f.button->transform().position() + core::vec3(0, -30, 0));
+  f.h.Step();
+  EXPECT_EQ(rect->ScreenRect(), vec4(860, 1770, 200, 100)) << "kept while the size stays";
+  f.h.backend().SetScreenSize({1920, 1080});
+  f.h.Step(2);
+  EXPECT_EQ(calls, 1);
+  const float k = canvas->scaleFactor();
+  EXPECT_EQ(rect->ScreenRect(), vec4(1920 - 220 * k, 1080 - 220 * k, 200 * k, 100 * k)) << "new place, no old offset";
+}
+
 TEST(Ui, PressOnAButtonBelongsToTheUiAndReleaseOverItClicks) {
   UiFixture f;
   f.h.Step();
