@@ -8,6 +8,7 @@
 #include "board/tile_name.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "progress/sound_names.h"
 
 namespace tessera {
 
@@ -108,6 +109,7 @@ void MakeCube::ReDeal() {
   // A tile picked just before the re-deal would stay selected on a cell that
   // now holds another tile.
   DropSelection();
+  engine().audio().Play(sounds::kDeal);
   // Every attempt can miss on a board with few free tiles; then the board is
   // looked at again as after a removal (spread or another re-deal), since no
   // removal can come to do it.

@@ -3,6 +3,7 @@
 #include "board/make_cube.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "progress/sound_names.h"
 
 namespace tessera {
 
@@ -31,6 +32,7 @@ void MakeCube::SetHint(int /*rei*/) {
   childCubeHint1 = eng.Instantiate("MjboxHint", CellPosition(enPairHitX2, enPairHitY2, enPairHitZ2) + lift, rotation);
 
   DropSelection();
+  eng.audio().Play(sounds::kHint);
   ShowHintTime = 10.5f;
   BusyTime = 0.35f;
 }
@@ -41,6 +43,7 @@ void MakeCube::SetReshuffle(int /*rei*/) {
   PlayStatics::ReshuffleCount -= 1;
   RepTime = 0.5f;
   BusyTime = 1.2f;
+  engine().audio().Play(sounds::kReshuffle);
   DropSelection();
   DestroyHintMarkers();
 }

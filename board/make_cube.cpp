@@ -7,6 +7,7 @@
 #include "board/levels/level_catalogue.h"
 #include "board/tile_name.h"
 #include "progress/selection_statics.h"
+#include "progress/sound_names.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/statics.h"
@@ -249,6 +250,7 @@ void MakeCube::ScheduleAutomaticReshuffle() {
   if (ShowHintTime > 0.1f) ShowHintTime = 0.1f;
   RepTime = 1.5f;
   BusyTime = 2;
+  engine().audio().Play(sounds::kReshuffle);
 }
 
 }  // namespace tessera

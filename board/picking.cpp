@@ -5,6 +5,7 @@
 #include "board/tile_name.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "progress/sound_names.h"
 
 namespace tessera {
 
@@ -43,6 +44,7 @@ void MakeCube::SeledObject(std::string_view str) {
     if (childCubeObjType.Get(TouchLocX0, TouchLocY0, TouchLocZ0, 0) ==
         childCubeObjType(TouchLocX1, TouchLocY1, TouchLocZ1)) {
       CreateExp(position);
+      engine().audio().Play(sounds::kMatch);
       SeledCount += 1;
       PlayStatics::CardAmount -= 2;
       StartupRemovedCube(childCubeObjIdx.Get(TouchLocX0, TouchLocY0, TouchLocZ0, -1));
@@ -64,6 +66,8 @@ void MakeCube::SeledObject(std::string_view str) {
     }
   }
 
+  // Still selected here, a tile with another face takes the selection over.
+  engine().audio().Play(SeledCount == 1 ? sounds::kMismatch : sounds::kPick);
   CreateExp(position);
   TouchLocX0 = TouchLocXR;
   TouchLocY0 = TouchLocYR;

@@ -117,9 +117,13 @@ void MenuScript::OnFrame() {
   if (KeyBusyTime >= 0) KeyBusyTime -= engine().deltaTime();
 }
 
-// The tap that closes the help picture may land anywhere.
+// The tap that closes the help picture may land anywhere; from the keyboard,
+// Enter or Space closes it, though not the press that opened it.
 void MenuScript::OnGui() {
-  if (MainPage != kHelpOpen || !engine().input().PrimaryButtonDown()) return;
+  if (MainPage != kHelpOpen) return;
+  const core::Input& input = engine().input();
+  const bool key = KeyBusyTime <= 0 && (input.GetKeyDown(core::Key::Return) || input.GetKeyDown(core::Key::Space));
+  if (!input.PrimaryButtonDown() && !key) return;
   MainPage = 0;
   Show(HelpDialog, false);
   KeyBusyTime = kLeaveCoolDown;

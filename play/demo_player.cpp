@@ -30,13 +30,8 @@ struct FreeTile {
 // Tiles a pick would take (as a second pick when `selc` is 1), with their faces.
 std::vector<FreeTile> FreeTiles(const MakeCube& board, int selc) {
   std::vector<FreeTile> tiles;
-  for (int z = 0; z < MakeCube::kGridZ; ++z)
-    for (int y = 1; y < MakeCube::kGridY; ++y)
-      for (int x = 1; x < MakeCube::kGridX; ++x) {
-        core::GameObject* tile = board.TileAt(x, y, z);
-        if (!tile || tile->destroyed() || !board.CheckOneCanbeSelect(x, y, z, selc)) continue;
-        tiles.push_back({tile, board.childCubeObjType(x, y, z), x, y, z, std::nullopt});
-      }
+  for (const PickableTile& t : PickableTiles(board, selc))
+    tiles.push_back({t.object, board.childCubeObjType(t.x, t.y, t.z), t.x, t.y, t.z, std::nullopt});
   return tiles;
 }
 
@@ -55,6 +50,17 @@ bool HasRowTwin(const MakeCube& board, const FreeTile& tile) {
 }
 
 }  // namespace
+
+std::vector<PickableTile> PickableTiles(const MakeCube& board, int selc) {
+  std::vector<PickableTile> tiles;
+  for (int z = 0; z < MakeCube::kGridZ; ++z)
+    for (int y = 1; y < MakeCube::kGridY; ++y)
+      for (int x = 1; x < MakeCube::kGridX; ++x) {
+        core::GameObject* tile = board.TileAt(x, y, z);
+        if (tile && !tile->destroyed() && board.CheckOneCanbeSelect(x, y, z, selc)) tiles.push_back({tile, x, y, z});
+      }
+  return tiles;
+}
 
 bool BoardAtRest(const MakeCube& board) {
   return MakeCube::BusyTime <= 0 && MakeCube::RepTime <= 0 && board.MoveTime <= 0 && board.MaskCanbeSelectTime <= 0;

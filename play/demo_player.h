@@ -6,6 +6,7 @@
 // writes it, and survives scene loads so that it goes on level after level.
 
 #include <optional>
+#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
@@ -27,6 +28,14 @@ std::optional<core::vec2> TapPointFor(const core::Engine& engine, const core::Ca
 
 // No pick lock, deal, tile motion or free scan is under way: a tap now counts.
 bool BoardAtRest(const MakeCube& board);
+
+// A tile a pick would take now (as a second pick when `selc` is 1), with its cell.
+struct PickableTile {
+  core::GameObject* object;
+  int x, y, z;
+};
+// In the board's scan order: layer, row, column.
+std::vector<PickableTile> PickableTiles(const MakeCube& board, int selc);
 
 // Where the demo would tap next to take a pair: the selected tile's twin, else
 // the first tile of a free pair, else the free end of a row holding two of a

@@ -11,6 +11,7 @@
 #include "progress/selection_statics.h"
 #include "progress/records.h"
 #include "progress/scene_names.h"
+#include "progress/sound_names.h"
 #include "progress/time_text.h"
 #include "platform/core/camera.h"
 #include "platform/core/engine.h"
@@ -193,6 +194,7 @@ void PlayScript::RunStepMachine() {
       if (waiting) break;
       GameOverType = 2;
       ShowFinalPanel();
+      engine().audio().Play(sounds::kFinish);
       if (CubeManager) CubeManager->SendMessage(TESSERA_MESSAGE(FinalProc, CreateFinalTime), "");
       WriteRecord(SelThemes0, SelLevel0, CurrentRunTime);
       StartRunFlag = true;

@@ -18,6 +18,7 @@
 #include "platform/core/script.h"
 #include "platform/core/statics.h"
 #include "progress/scene_names.h"
+#include "progress/sound_setting.h"
 #include "shell/data_dir.h"
 #include "shell/direct_start.h"
 #include "shell/house_adverts.h"
@@ -73,7 +74,17 @@ void RegisterContent(core::Engine& engine) {
   RegisterAllScenes(engine);
 }
 
-int RunApp(const Options& options, const WindowFactory& openWindow) {
+void StartSound(core::Engine& engine, bool headless, const std::filesystem::path& dataDir, const AudioFactory& openAudio) {
+  if (!headless && openAudio) {
+    std::string warning;
+    std::unique_ptr<core::Audio> audio = openAudio(dataDir, warning);
+    if (!audio) engine.log().Write("Warning: " + warning + "; the game plays on without sound");
+    engine.SetAudio(std::move(audio));
+  }
+  tessera::ApplySoundSetting(engine);
+}
+
+int RunApp(const Options& options, const WindowFactory& openWindow, const AudioFactory& openAudio) {
   if (options.dumpLayouts) {
     tessera::levels::DumpLayouts(std::cout);
     return 0;
@@ -136,6 +147,8 @@ int RunApp(const Options& options, const WindowFactory& openWindow) {
   engine.SetAdverts(core::MakeLocalAdService(HouseAdverts(settings.settings.advertsEnabled)));
   tessera::StartScript::UseAdvertIds(settings.settings.advertAppId, settings.settings.advertBannerId,
                                      settings.settings.advertInterstitialId);
+
+  StartSound(engine, options.headless, data.dir, openAudio);
 
   engine.resources().assetRoot = data.dir.string();
   RegisterContent(engine);

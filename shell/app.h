@@ -11,6 +11,7 @@
 #include "shell/options.h"
 
 namespace core {
+class Audio;
 class Engine;
 }
 
@@ -22,7 +23,17 @@ namespace shell {
 using WindowFactory = std::function<std::unique_ptr<core::Backend>(
     const Options& options, const std::filesystem::path& dataDir, std::string& error)>;
 
-int RunApp(const Options& options, const WindowFactory& openWindow);
+// Opens the sound of a run with a window; null with `warning` set when there is
+// none, and the game plays on silent. Headless runs make no sound.
+using AudioFactory =
+    std::function<std::unique_ptr<core::Audio>(const std::filesystem::path& dataDir, std::string& warning)>;
+
+int RunApp(const Options& options, const WindowFactory& openWindow, const AudioFactory& openAudio = {});
+
+// The sound of a run: the device's through `openAudio` when there is a window
+// (none is a warning in the log, and silence), none headless; muted when the
+// store says so.
+void StartSound(core::Engine& engine, bool headless, const std::filesystem::path& dataDir, const AudioFactory& openAudio);
 
 // Everything the program registers before its first scene: art, resources and
 // every scene. Drivers that run the game headless (the soak) use it too.

@@ -1,6 +1,7 @@
 // Tessera: the one binary for playing, tests and tools. The backend is picked
 // here: the desktop window when this build has one, else headless only.
 
+#include "platform/core/audio.h"
 #include "shell/app.h"
 #include "shell/options.h"
 
@@ -8,6 +9,7 @@
 #include <iostream>
 
 #include "platform/desktop/desktop_backend.h"
+#include "platform/desktop/sdl_audio.h"
 #include "shell/build_info.h"
 #include "shell/window_state.h"
 #endif
@@ -53,10 +55,20 @@ std::unique_ptr<core::Backend> OpenWindow(const shell::Options& options, const s
 #endif
 }
 
+std::unique_ptr<core::Audio> OpenAudio(const std::filesystem::path& dataDir, std::string& warning) {
+#ifdef TESSERA_HAVE_DESKTOP
+  return desktop::OpenSdlAudio(dataDir / "Sounds", warning);
+#else
+  (void)dataDir;
+  warning = "this build has no sound";
+  return nullptr;
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const shell::ParseResult parsed = shell::ParseOptions(argc, argv);
   if (parsed.exitCode >= 0) return parsed.exitCode;
-  return shell::RunApp(parsed.options, OpenWindow);
+  return shell::RunApp(parsed.options, OpenWindow, OpenAudio);
 }

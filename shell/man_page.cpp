@@ -53,13 +53,28 @@ Pan the camera.
 .B Mouse wheel, Page Up, Page Down
 Zoom.
 .TP
+.B Arrow keys, Tab
+Move the focus ring: the arrows to the nearest free tile or button that way, Tab through the free tiles. They work on every screen.
+.TP
+.B Enter, Space
+Pick the tile or press the button in the ring.
+.TP
+.B H, R
+Hint, reshuffle.
+.TP
+.B P
+Pause; any key or click goes on. Leaving the window pauses too.
+.TP
+.B M
+Sound on or off; the choice is kept.
+.TP
 .B F11
 Toggle fullscreen.
 )";
 
 constexpr std::string_view kFiles = R"(.TP
 .I $XDG_DATA_HOME/tessera/prefs.sqlite
-Records: best times, completion counts, challenge progress and the theme (default folder ~/.local/share/tessera).
+Records: best times, completion counts, challenge progress, the theme and the sound switch (default folder ~/.local/share/tessera).
 .TP
 .I $XDG_CONFIG_HOME/tessera/settings.toml
 Optional settings (default folder ~/.config/tessera).

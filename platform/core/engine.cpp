@@ -68,6 +68,14 @@ void Engine::SetUptime(double seconds) {
   clockTicks_ = TicksFor(seconds);
 }
 
+bool Engine::screenHeld() const { return holdAsked_ || (adverts_ && adverts_->HoldsScreen()); }
+
+void Engine::RunWhileHeld(GameObject* object) {
+  if (!object) return;
+  while (object->parent_) object = object->parent_;
+  object->runsWhileHeld_ = true;
+}
+
 void Engine::KeepAcrossLoads(GameObject* object) {
   if (!object) return;
   // Only whole trees survive: the root of the object's tree is kept.
@@ -139,6 +147,7 @@ void Engine::LoadPendingScene() {
   for (const auto& object : objects_)
     if (!object->keepAcrossLoads_ && !object->parent_) MarkDestroyed(object.get());
   RemoveDestroyed();
+  holdAsked_ = false;
   sceneName_ = name;
   ++sceneLoads_;
   it->second(*this);
@@ -179,27 +188,27 @@ void Engine::RouteUiPointers() {
   }
 }
 
-bool Engine::Runs(const Component& component, bool screenHeld) const {
+bool Engine::Runs(const Component& component, bool held) const {
   if (!component.live()) return false;
-  if (!screenHeld) return true;
+  if (!held) return true;
   const GameObject* root = &component.gameObject();
   while (root->parent_) root = root->parent_;
-  return root->keepAcrossLoads_;
+  return root->keepAcrossLoads_ || root->runsWhileHeld_;
 }
 
 float Engine::NextChangeIn() const {
   // A write the store could not take yet is retried each frame until it lands.
   if (scenePending_ || anyDestroyed_ || !input_.idle() || prefs_->pendingWrites() > 0) return 0;
-  const bool screenHeld = adverts_ && adverts_->HoldsScreen();
+  const bool held = screenHeld();
   float next = adverts_ ? adverts_->NextChangeIn() : Component::kNoTimedChange;
   for (const Component* c : components_) {
-    if (!Runs(*c, screenHeld)) continue;
+    if (!Runs(*c, held)) continue;
     if (!c->started_) return 0;
     next = std::min(next, c->NextChangeIn());
     if (next <= 0) return 0;
   }
   // Engine time stands while the screen is held: a delayed destroy then waits for input.
-  if (!screenHeld)
+  if (!held)
     for (const DelayedDestroy& d : delayedDestroys_)
       next = std::min(next, static_cast<float>(static_cast<double>(d.dueTick - clockTicks_) / kTicksPerSecond));
   return std::max(next, 0.0f);
@@ -207,12 +216,13 @@ float Engine::NextChangeIn() const {
 
 void Engine::Step(float dt) {
   inFrame_ = true;
-  // A full-screen advert pauses the scene for this frame: its components wait
-  // and its clock stands, while what outlives scenes (the boot object and its
-  // advert scheduler) goes on. Asked once, so a frame is wholly paused or not.
-  const bool screenHeld = adverts_ && adverts_->HoldsScreen();
+  // A full-screen advert or the game's pause holds the scene for this frame:
+  // its components wait and its clock stands, while what outlives scenes (the
+  // boot object and its advert scheduler) goes on. Asked once, so a frame is
+  // wholly held or not.
+  const bool held = screenHeld();
   deltaTime_ = dt;
-  if (!screenHeld) clockTicks_ += TicksFor(dt);
+  if (!held) clockTicks_ += TicksFor(dt);
   ++frameCount_;
 
   input_.BeginFrame();
@@ -227,19 +237,19 @@ void Engine::Step(float dt) {
   const std::size_t count = components_.size();
   for (std::size_t i = 0; i < count; ++i) {
     Component* c = components_[i];
-    if (!c->started_ && Runs(*c, screenHeld)) {
+    if (!c->started_ && Runs(*c, held)) {
       c->started_ = true;
       c->OnStart();
     }
   }
   for (std::size_t i = 0; i < count; ++i) {
     Component* c = components_[i];
-    if (c->started_ && Runs(*c, screenHeld)) c->OnFrame();
+    if (c->started_ && Runs(*c, held)) c->OnFrame();
   }
   const std::size_t guiCount = components_.size();
   for (std::size_t i = 0; i < guiCount; ++i) {
     Component* c = components_[i];
-    if (c->started_ && Runs(*c, screenHeld)) c->OnGui();
+    if (c->started_ && Runs(*c, held)) c->OnGui();
   }
 
   for (std::size_t i = 0; i < delayedDestroys_.size();) {

@@ -5,9 +5,10 @@
 // start of components added since the last frame → frame step of every live
 // component (creation order) → overlay-GUI pass → due delayed destroys →
 // removal of destroyed objects → a requested scene load → preference values
-// kept for later retried → adverts update → render. While the advert service
-// holds the screen (an open interstitial), only components of objects kept
-// across loads get their passes and engine time stands still.
+// kept for later retried → adverts update → render. While the screen is held
+// (an open interstitial, or the game's pause), only components of objects kept
+// across loads or marked to run while held get their passes and engine time
+// stands still.
 
 #include <cstdint>
 #include <functional>
@@ -17,6 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/audio.h"
 #include "platform/core/backend.h"
 #include "platform/core/game_object.h"
 #include "platform/core/input.h"
@@ -52,6 +54,9 @@ class Engine {
   void SetPrefs(std::unique_ptr<PrefStore> prefs) { prefs_ = std::move(prefs); }
   AdService* adverts() const { return adverts_.get(); }
   void SetAdverts(std::unique_ptr<AdService> adverts);
+  // SilentAudio until a backend's sound is set.
+  Audio& audio() { return *audio_; }
+  void SetAudio(std::unique_ptr<Audio> audio) { audio_ = audio ? std::move(audio) : std::make_unique<SilentAudio>(); }
   const std::string& language() const { return language_; }
   void SetLanguage(std::string language) { language_ = std::move(language); }
 
@@ -107,6 +112,19 @@ class Engine {
 
   const std::vector<Canvas*>& canvases() const { return canvases_; }
 
+  // --- holding the screen
+  // The scene stands while the screen is held: its components get no passes
+  // and engine time stands, so every timer and clock of the scene waits. An
+  // open full-screen advert holds it, and so does the game's own pause, which
+  // asks here. Read once at the start of a frame, so a frame is wholly held or
+  // not; a scene load lets go of the game's hold (it belonged to that scene).
+  void HoldScreen(bool hold) { holdAsked_ = hold; }
+  bool holdAsked() const { return holdAsked_; }
+  bool screenHeld() const;
+  // The object's tree goes on running while the screen is held (a pause screen
+  // waiting for the press that ends the pause).
+  void RunWhileHeld(GameObject* object);
+
   // --- scenes
   void RegisterScene(std::string name, SceneBuilder builder);
   bool HasScene(std::string_view name) const;
@@ -144,7 +162,7 @@ class Engine {
   void LoadPendingScene();
   void RouteUiPointers();
   // Whether a component gets this frame's passes.
-  bool Runs(const Component& component, bool screenHeld) const;
+  bool Runs(const Component& component, bool held) const;
 
   Backend& backend_;
   Log log_;
@@ -154,6 +172,7 @@ class Engine {
   UiSystem ui_;
   std::unique_ptr<PrefStore> prefs_;
   std::unique_ptr<AdService> adverts_;
+  std::unique_ptr<Audio> audio_ = std::make_unique<SilentAudio>();
   std::string language_ = "English";
 
   std::vector<std::unique_ptr<GameObject>> objects_;
@@ -177,6 +196,7 @@ class Engine {
   std::int64_t clockTicks_ = 0;
   long frameCount_ = 0;
   bool quitRequested_ = false;
+  bool holdAsked_ = false;
 };
 
 }  // namespace core

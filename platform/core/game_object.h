@@ -91,6 +91,7 @@ class GameObject {
   bool active_ = true;
   bool destroyed_ = false;
   bool keepAcrossLoads_ = false;
+  bool runsWhileHeld_ = false;
 };
 
 }  // namespace core

@@ -8,7 +8,8 @@ namespace core {
 
 namespace {
 constexpr std::array<std::string_view, static_cast<int>(Key::Count)> kKeyNames = {
-    "PageUp", "PageDown", "Escape", "Return", "Space", "F11", "D"};
+    "PageUp", "PageDown", "Escape", "Return", "Space", "F11", "D",     "Left", "Right",
+    "Up",     "Down",     "Tab",    "P",      "M",     "H",   "R",     "Other"};
 }
 
 Key KeyFromName(std::string_view name) {
@@ -17,12 +18,24 @@ Key KeyFromName(std::string_view name) {
   return Key::Count;
 }
 
+std::string KeyNames() {
+  std::string names;
+  for (const std::string_view name : kKeyNames) {
+    if (!names.empty()) names += ", ";
+    names += name;
+  }
+  return names;
+}
+
 void Input::FingerDown(int fingerId, vec2 pixel) { queue_.push_back({Raw::Down, fingerId, pixel, Key::Count}); }
 void Input::FingerMove(int fingerId, vec2 pixel) { queue_.push_back({Raw::Move, fingerId, pixel, Key::Count}); }
 void Input::FingerUp(int fingerId) { queue_.push_back({Raw::Up, fingerId, {}, Key::Count}); }
 void Input::KeyDown(Key key) {
   if (key != Key::Count) queue_.push_back({Raw::KeyPress, 0, {}, key});
 }
+void Input::WindowLeft() { queue_.push_back({Raw::LeftWindow, 0, {}, Key::Count}); }
+
+bool Input::AnyKeyDown() const { return std::find(std::begin(keysDown_), std::end(keysDown_), true) != std::end(keysDown_); }
 
 void Input::ClaimForUi(int fingerId) {
   for (auto& f : fingers_)
@@ -55,6 +68,7 @@ void Input::BeginFrame() {
     f.touch.deltaPosition = vec2(0.0f);
   }
   std::fill(std::begin(keysDown_), std::end(keysDown_), false);
+  windowLeft_ = false;
   pointerEvents_.clear();
 
   std::vector<Raw> deferred;
@@ -85,6 +99,9 @@ void Input::BeginFrame() {
         break;
       case Raw::KeyPress:
         keysDown_[static_cast<int>(raw.key)] = true;
+        break;
+      case Raw::LeftWindow:
+        windowLeft_ = true;
         break;
     }
   }

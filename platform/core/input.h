@@ -3,6 +3,7 @@
 // player and tests feed raw finger and key events between frames; BeginFrame
 // turns them into this frame's touch list with phases.
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -19,10 +20,14 @@ struct Touch {
   TouchPhase phase = TouchPhase::Began;
 };
 
-enum class Key { PageUp, PageDown, Escape, Return, Space, F11, D, Count };
+// Keys the game reads. `Other` is any key the game gives no meaning of its own,
+// for "press any key".
+enum class Key { PageUp, PageDown, Escape, Return, Space, F11, D, Left, Right, Up, Down, Tab, P, M, H, R, Other, Count };
 
 // Name used by scripts and logs ("PageUp"); Key::Count when unknown.
 Key KeyFromName(std::string_view name);
+// Every key name, comma-separated, for messages.
+std::string KeyNames();
 
 class Input {
  public:
@@ -31,12 +36,17 @@ class Input {
   void FingerMove(int fingerId, vec2 pixel);
   void FingerUp(int fingerId);
   void KeyDown(Key key);
+  // The player left the window: it lost the keyboard focus or was minimised.
+  void WindowLeft();
 
   // Frame view. Touches that began on the UI are not listed (they belong to it).
   int touchCount() const { return static_cast<int>(touches_.size()); }
   const Touch& GetTouch(int index) const { return touches_[static_cast<std::size_t>(index)]; }
   const std::vector<Touch>& touches() const { return touches_; }
   bool GetKeyDown(Key key) const { return keysDown_[static_cast<int>(key)]; }
+  bool AnyKeyDown() const;
+  // The window was left during the last frame.
+  bool windowLeft() const { return windowLeft_; }
 
   // Pointer presses that began this frame and ended this frame, before UI filtering,
   // for the engine's UI routing.
@@ -63,7 +73,7 @@ class Input {
 
  private:
   struct Raw {
-    enum Kind { Down, Move, Up, KeyPress } kind;
+    enum Kind { Down, Move, Up, KeyPress, LeftWindow } kind;
     int fingerId;
     vec2 pixel;
     Key key;
@@ -78,6 +88,7 @@ class Input {
   std::vector<Touch> touches_;
   std::vector<PointerEvent> pointerEvents_;
   bool keysDown_[static_cast<int>(Key::Count)] = {};
+  bool windowLeft_ = false;
 };
 
 }  // namespace core

@@ -85,7 +85,7 @@ class Parser {
     if (verb == "pinch") return Pinch(words);
     if (verb == "key") {
       if (!Count(args, 1, "key NAME")) return false;
-      if (KeyFromName(words[1]) == Key::Count) return Fail("unknown key \"" + words[1] + "\" (PageUp, PageDown, Escape, Return, Space, F11, D)");
+      if (KeyFromName(words[1]) == Key::Count) return Fail("unknown key \"" + words[1] + "\" (" + KeyNames() + ")");
       Text(Kind::Key, words[1]);
       return true;
     }

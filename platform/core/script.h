@@ -8,7 +8,8 @@
 //   drag X1 Y1 X2 Y2 N        one finger from point 1 to point 2 over N frames
 //   pan X1 Y1 X2 Y2 N         two fingers 80 px apart moving together
 //   pinch X Y D1 D2 N         two fingers about (X, Y), their distance going from D1 to D2
-//   key NAME                  PageUp, PageDown, Escape, Return, Space, F11, D
+//   key NAME                  PageUp, PageDown, Escape, Return, Space, F11, D, Left, Right,
+//                             Up, Down, Tab, P, M, H, R, Other (any other key)
 //   click PATH                clicks the UI button at that object path
 //   rect PATH                 logs "rect PATH X Y W H in SW SH": the widget's place and the
 //                             screen's size, pixels with origin bottom left

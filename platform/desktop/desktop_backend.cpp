@@ -61,6 +61,16 @@ long MillisecondsSinceStart() {
   return static_cast<long>(elapsed * 1000.0);
 }
 
+bool IsModifierKey(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_LCTRL: case SDLK_RCTRL: case SDLK_LSHIFT: case SDLK_RSHIFT: case SDLK_LALT: case SDLK_RALT:
+    case SDLK_LGUI: case SDLK_RGUI: case SDLK_MODE: case SDLK_CAPSLOCK: case SDLK_NUMLOCKCLEAR:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -242,6 +252,9 @@ void DesktopBackend::PollEvents(core::Input& input, bool& quit) {
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) UpdateSize();
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED) forceRedraw_ = true;
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+            e.window.event == SDL_WINDOWEVENT_HIDDEN)
+          input.WindowLeft();
         TrackPlacement(e.window.event == SDL_WINDOWEVENT_MAXIMIZED);
         break;
       case SDL_MOUSEBUTTONDOWN: {
@@ -310,7 +323,25 @@ void DesktopBackend::PollEvents(core::Input& input, bool& quit) {
             ToggleFullscreen();
             input.KeyDown(core::Key::F11);
             break;
-          default: break;
+          case SDLK_KP_ENTER: input.KeyDown(core::Key::Return); break;
+          case SDLK_LEFT: input.KeyDown(core::Key::Left); break;
+          case SDLK_RIGHT: input.KeyDown(core::Key::Right); break;
+          case SDLK_UP: input.KeyDown(core::Key::Up); break;
+          case SDLK_DOWN: input.KeyDown(core::Key::Down); break;
+          case SDLK_TAB: input.KeyDown(core::Key::Tab); break;
+          // Letters by what they print, so they follow the keyboard's layout; with
+          // Ctrl or Alt held they are someone else's shortcut.
+          case SDLK_p: case SDLK_m: case SDLK_h: case SDLK_r:
+            input.KeyDown((e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) != 0 ? core::Key::Other
+                          : e.key.keysym.sym == SDLK_p                               ? core::Key::P
+                          : e.key.keysym.sym == SDLK_m                               ? core::Key::M
+                          : e.key.keysym.sym == SDLK_h                               ? core::Key::H
+                                                                                     : core::Key::R);
+            break;
+          default:
+            // Modifiers alone are no press; anything else is "any key".
+            if (!IsModifierKey(e.key.keysym.sym)) input.KeyDown(core::Key::Other);
+            break;
         }
         break;
       }

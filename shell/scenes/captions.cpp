@@ -23,6 +23,8 @@ constexpr Translation kChinese[] = {
     {"CHALLENGE", "挑战模式"},
     {"DIM BLOCKED: ON", "压住的牌变暗：开"},
     {"DIM BLOCKED: OFF", "压住的牌变暗：关"},
+    {"PAUSED", "暂停"},
+    {"PRESS ANY KEY OR TAP TO GO ON", "按任意键或轻触继续"},
 };
 
 }  // namespace

@@ -191,6 +191,7 @@ void PlaceLadder(Layout& ui, core::GameObject& canvas, StepLevelScript& screen) 
 void BuildChallengeLadderScene(core::Engine& engine) {
   Layout ui(engine);
   StepLevelScript* screen = &engine.CreateObject("StepLevelScript").AddComponent<StepLevelScript>();
+  AddScreenKeys(ui);
   ui.Panel("MenuPanel", 0, [screen](Layout& l, core::GameObject& canvas) { PlaceLadder(l, canvas, *screen); });
 }
 

@@ -211,6 +211,7 @@ void BuildClassicSelectScene(core::Engine& engine) {
 
   core::GameObject& screen = engine.CreateObject("LevelScript");
   screen.AddComponent<LevelScript>();
+  AddScreenKeys(ui);
 
   core::GameObject* screenObject = &screen;
   ui.Panel("MenuPanel", 0, [screenObject](Layout& l, core::GameObject& canvas) { PlaceSelect(l, canvas, *screenObject); });

@@ -13,8 +13,11 @@
 #include "play/camera_proc.h"
 #include "play/finish_effect.h"
 #include "play/play_resources.h"
+#include "play/keyboard_play.h"
+#include "play/pause_script.h"
 #include "play/play_script.h"
 #include "play/tile_cues.h"
+#include "progress/sound_setting.h"
 #include "shell/scenes/captions.h"
 #include "shell/scenes/scene_layout.h"
 #include "shell/scenes/scene_list.h"
@@ -29,6 +32,7 @@ using core::vec4;
 constexpr vec4 kBarColour{0.12f, 0.16f, 0.24f, 0.92f};
 constexpr vec4 kBadgeColour{0.85f, 0.25f, 0.22f, 1.0f};
 constexpr vec4 kPanelColour{0.10f, 0.12f, 0.18f, 0.95f};
+constexpr vec4 kPauseColour{0.07f, 0.09f, 0.14f, 1.0f};
 
 // The red counter disc shows only while its counter has something to say.
 class CounterBadge : public core::Component {
@@ -114,6 +118,37 @@ void PlaceFinalPanel(Layout& ui, core::GameObject& canvas, core::GameObject& scr
             "UI/ButtonHomePressed", screen, TESSERA_MESSAGE(tessera::PlayScript, OnButtonHome));
 }
 
+// Pause and sound in the bottom row beside home, on every shape, so that the
+// board's lens keeps clear of them as it does of the corner buttons.
+void PlaceSideButtons(Layout& ui, core::GameObject& canvas, core::GameObject& pause, tessera::SoundSwitch& sound) {
+  constexpr float kSide = 130, kGap = 30, kCorner = 170;
+  const float margin = ui.tall() ? 60.0f : 40.0f;  // the corner buttons'
+  const float x = margin + kCorner + kGap, y = margin + (kCorner - kSide) / 2;
+  ui.Button("PbPause", canvas, {kBottomLeft, kBottomLeft, kBottomLeft, {x, y}, {kSide, kSide}}, "UI/ButtonPause",
+            "UI/ButtonPausePressed", pause, TESSERA_MESSAGE(tessera::PauseScript, OnButtonPause));
+  core::UiButton& soundButton =
+      ui.Button("PbSound", canvas, {kBottomLeft, kBottomLeft, kBottomLeft, {x + kSide + kGap, y}, {kSide, kSide}},
+                "UI/ButtonSoundOn", "UI/ButtonSoundOnPressed", sound.gameObject(),
+                TESSERA_MESSAGE(tessera::SoundSwitch, OnButtonSound));
+  if (ui.placing()) return;
+  sound.ShowOn(&soundButton, {ui.Sprite("UI/ButtonSoundOn"), ui.Sprite("UI/ButtonSoundOnPressed"),
+                              ui.Sprite("UI/ButtonSoundOff"), ui.Sprite("UI/ButtonSoundOffPressed")});
+}
+
+// Over everything while paused, the board included, so a pause gives no free
+// look; hidden until then.
+void PlacePausePanel(Layout& ui, core::GameObject& canvas) {
+  core::GameObject& cover = ui.ImageWidget("Cover", canvas, kFill, nullptr, kPauseColour);
+  // Presses below the banner strip are the pause's; the banner's own stay the banner's.
+  core::GameObject& catcher = ui.ImageWidget(
+      "Catcher", cover, {{0, 0}, {1, 1}, kCentre, {0, -kBannerStrip / 2}, {0, -kBannerStrip}}, nullptr, vec4{0.0f});
+  if (!ui.placing()) catcher.GetComponent<core::UiImage>()->raycastTarget = true;
+  ui.Label("Title", canvas, {kCentre, kCentre, kCentre, {0, 60}, {900, 160}}, 120).text = Caption("PAUSED");
+  core::UiText& hint = ui.Label("Hint", canvas, {kCentre, kCentre, kCentre, {0, -60}, {1000, 60}}, 40);
+  hint.text = Caption("PRESS ANY KEY OR TAP TO GO ON");
+  hint.color = {0.75f, 0.82f, 0.95f, 1.0f};
+}
+
 }  // namespace
 
 void BuildMainGame(core::Engine& engine) {
@@ -142,15 +177,30 @@ void BuildMainGame(core::Engine& engine) {
   engine.CreateObject("SpecialEffects").AddComponent<tessera::SpecialEffectsScript>().fireEffect =
       tessera::kFinishBurstTemplate;
 
+  core::GameObject* pause = &engine.CreateObject("Pause");
+  pause->AddComponent<tessera::PauseScript>();
+  // It waits for the press that ends the pause while the rest of the scene stands.
+  engine.RunWhileHeld(pause);
+  const ScreenKeys keys = AddScreenKeys(ui);
+  keys.focus.source = &engine.CreateObject("KeyboardPlay").AddComponent<tessera::KeyboardPlay>();
+  tessera::SoundSwitch* sound = &keys.sound;
+
   core::GameObject* screen = &screenObject;
-  ui.Panel("MenuPanel", 0, [screen](Layout& l, core::GameObject& canvas) { PlaceMenuPanel(l, canvas, *screen); });
+  ui.Panel("MenuPanel", 0, [screen, pause, sound](Layout& l, core::GameObject& canvas) {
+    PlaceMenuPanel(l, canvas, *screen);
+    PlaceSideButtons(l, canvas, *pause, *sound);
+  });
+  ui.Panel(tessera::PauseScript::kPanel, 20, [](Layout& l, core::GameObject& canvas) { PlacePausePanel(l, canvas); })
+      .parent()
+      ->SetActive(false);
   // Hidden from the first frame on, even when the screen starts late (under an advert).
   ui.Panel("FinalPanel", 10, [screen](Layout& l, core::GameObject& canvas) { PlaceFinalPanel(l, canvas, *screen); })
       .parent()
       ->SetActive(false);
   // The board is framed in the room under the top bar, clear of the buttons.
   lens.topBar = engine.Find("MenuPanel/Canvas/TopImage")->GetComponent<core::UiRect>();
-  for (const char* button : {"MenuPanel/Canvas/PbHome", "MenuPanel/Canvas/PbHint", "MenuPanel/Canvas/PbReshuffle"})
+  for (const char* button : {"MenuPanel/Canvas/PbHome", "MenuPanel/Canvas/PbHint", "MenuPanel/Canvas/PbReshuffle",
+                             "MenuPanel/Canvas/PbPause", "MenuPanel/Canvas/PbSound"})
     lens.cornerButtons.push_back(engine.Find(button)->GetComponent<core::UiRect>());
 }
 

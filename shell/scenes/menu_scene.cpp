@@ -176,6 +176,7 @@ void BuildMenuScene(core::Engine& engine) {
   Layout ui(engine);
   core::GameObject& screen = engine.CreateObject("MenuScript");
   tessera::MenuScript* menu = &screen.AddComponent<tessera::MenuScript>();
+  AddScreenKeys(ui);
   ui.Panel("MenuPanel", 0, [menu](Layout& l, core::GameObject& canvas) { PlaceMenu(l, canvas, *menu); });
 }
 

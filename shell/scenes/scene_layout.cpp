@@ -1,7 +1,9 @@
 #include "shell/scenes/scene_layout.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/focus.h"
 #include "platform/core/game_object.h"
+#include "progress/sound_setting.h"
 
 namespace shell {
 
@@ -112,6 +114,11 @@ core::UiButton& Layout::Button(const std::string& name, core::GameObject& parent
 const core::Sprite* Layout::Sprite(const char* path) const {
   if (!path || !engine_.resources().HasSprite(path)) return nullptr;
   return engine_.resources().FindSprite(path);
+}
+
+ScreenKeys AddScreenKeys(Layout& ui) {
+  core::GameObject& keys = ui.engine().CreateObject("ScreenKeys");
+  return {keys.AddComponent<core::KeyboardFocus>(), keys.AddComponent<tessera::SoundSwitch>()};
 }
 
 }  // namespace shell

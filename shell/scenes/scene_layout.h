@@ -26,6 +26,13 @@ class GameObject;
 struct Sprite;
 }  // namespace core
 
+namespace core {
+class KeyboardFocus;
+}
+namespace tessera {
+class SoundSwitch;
+}
+
 namespace shell {
 
 using core::vec2;
@@ -97,5 +104,15 @@ class Layout {
   core::Engine& engine_;
   bool placing_ = false;
 };
+
+// The keys every screen answers, on an object of their own ("ScreenKeys"): the
+// arrows, Tab, Enter and Space move through and press its buttons, M switches
+// the sound. A screen with a sound button shows the switch on it; one that
+// offers more than buttons to the keyboard sets the focus's source.
+struct ScreenKeys {
+  core::KeyboardFocus& focus;
+  tessera::SoundSwitch& sound;
+};
+ScreenKeys AddScreenKeys(Layout& ui);
 
 }  // namespace shell

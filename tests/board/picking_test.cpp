@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "board/tile_name.h"
 #include "platform/core/engine.h"
 #include "tests/board/board_fixture.h"
@@ -323,6 +325,55 @@ TEST_F(AutomaticReshuffle, KeepsPicksLockedUntilTheTilesHaveLanded) {
   }
   PickCell(freeTile());
   EXPECT_EQ(MakeCube::SeledCount, 1);
+}
+
+}  // namespace
+}  // namespace tessera::board_test
+
+namespace tessera::board_test {
+namespace {
+
+// Each thing the board does has its sound, and a refused command has none.
+TEST_F(Picking, SoundsFollowWhatTheBoardDoes) {
+  LoadBoard({{"A.B.A.B.C.C", "..........."}});
+  board->MaskCanbeSelect();
+  board->CheckAllEnPair();
+  PlayStatics::HintCount = 1;
+  PlayStatics::ReshuffleCount = 1;
+  testing_support::RecordingAudio& audio = harness.audio();
+  using Sounds = std::vector<std::string>;
+  struct {
+    const char* what;
+    std::function<void()> act;
+    Sounds sounds;
+  } const steps[] = {
+      {"a first pick", [&] { PickCell(Cell(1, 1, 0)); }, {"pick"}},
+      {"the same tile again", [&] { PickCell(Cell(1, 1, 0)); }, {}},
+      {"another face", [&] { PickCell(Cell(3, 1, 0)); }, {"mismatch"}},
+      {"its twin", [&] { PickCell(Cell(7, 1, 0)); }, {"match"}},
+      {"the check after the removal", [&] { StepSeconds(0.1f); }, {}},
+      {"a hint", [&] { Send("SetHint", 0); }, {"hint"}},
+      {"a hint during the lock", [&] { Send("SetHint", 0); }, {}},
+      {"a reshuffle", [&] { StepSeconds(0.5f), Send("SetReshuffle", 0); }, {"reshuffle"}},
+      {"its deal", [&] { StepSeconds(0.6f); }, {"deal"}},
+      {"a reshuffle with none left", [&] { StepSeconds(2), Send("SetReshuffle", 0); }, {}},
+  };
+  for (const auto& step : steps) {
+    step.act();
+    EXPECT_EQ(audio.Take(), step.sounds) << step.what;
+  }
+}
+
+TEST_F(Picking, AnAutomaticReshuffleSoundsAsItIsScheduledAndAgainAsItDeals) {
+  LoadBoard({{"A.A.B.C", "......."}});
+  PickCell(Cell(1, 1, 0));
+  PickCell(Cell(3, 1, 0));
+  EXPECT_EQ(harness.audio().Take(), (std::vector<std::string>{"pick", "match"}));
+  StepSeconds(0.1f);
+  EXPECT_EQ(harness.audio().Take(), std::vector<std::string>{"reshuffle"}) << "B and C make no pair";
+  StepSeconds(1.5f);
+  EXPECT_EQ(harness.audio().Take(), (std::vector<std::string>{"deal", "reshuffle"}))
+      << "B and C never make a pair, so the board deals and then schedules the next deal";
 }
 
 }  // namespace

@@ -86,6 +86,12 @@ TEST(GameScene, HoldsEveryPathAndWiresTheButtons) {
     EXPECT_EQ(button->onClick.target, &scene.screen->gameObject()) << b.path;
   }
   EXPECT_FALSE(e.Find("FinalPanel")->activeSelf());
+  auto* sound = e.Find("MenuPanel/Canvas/PbSound")->GetComponent<core::UiButton>();
+  EXPECT_EQ(sound->onClick.target, e.Find("ScreenKeys"));
+  EXPECT_EQ(sound->onClick.method, "OnButtonSound");
+  auto* pause = e.Find("MenuPanel/Canvas/PbPause")->GetComponent<core::UiButton>();
+  EXPECT_EQ(pause->onClick.target, e.Find("Pause"));
+  EXPECT_EQ(pause->onClick.method, "OnButtonPause");
 }
 
 TEST(GameScene, WidgetsStayOnScreenAndApartOnPhonesAndDesktops) {
@@ -97,7 +103,7 @@ TEST(GameScene, WidgetsStayOnScreenAndApartOnPhonesAndDesktops) {
     SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
     std::vector<core::vec4> rects;
     for (const char* path : {"MenuPanel/Canvas/TopImage", "MenuPanel/Canvas/PbHint", "MenuPanel/Canvas/PbReshuffle",
-                             "MenuPanel/Canvas/PbHome"}) {
+                             "MenuPanel/Canvas/PbHome", "MenuPanel/Canvas/PbSound", "MenuPanel/Canvas/PbPause"}) {
       const core::vec4 r = e.Find(path)->GetComponent<core::UiRect>()->ScreenRect();
       EXPECT_GE(r.x, 0) << path;
       EXPECT_GE(r.y, 0) << path;

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "tests/support/binary_run.h"
@@ -31,6 +32,17 @@ std::string With(std::string script, const std::string& verb) {
 }
 
 const char* const kVerbs[] = {"click", "press"};
+
+int LinesStartingWith(const std::string& text, const std::string& prefix) {
+  int count = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = text.find('\n', at);
+    if (text.compare(at, prefix.size(), prefix) == 0) ++count;
+    if (end == std::string::npos) break;
+    at = end + 1;
+  }
+  return count;
+}
 
 TEST_F(SceneFlow, MenuAndLevelChoiceScreensLeadWhereTheyShould) {
   const std::string script = R"(
@@ -107,6 +119,77 @@ wait 2
     EXPECT_EQ(run.status, 0) << verb << "\n" << run.output << Log();
     EXPECT_THAT(Log(), ::testing::HasSubstr("GUI Home 0")) << verb;
   }
+}
+
+// While paused, a press on a covered button only ends the pause; the next one
+// is the button's.
+TEST_F(SceneFlow, APauseInTheGameEndsWithAPressAndTheGameGoesOn) {
+  const std::string script = R"(
+waitfor MenuPanel/Canvas/PbPause 2s
+wait 2.5s
+VERB MenuPanel/Canvas/PbPause
+wait 2
+expect PausePanel/Canvas/Title
+wait 300
+press MenuPanel/Canvas/PbHome
+wait 2
+expect PlayScript
+key P
+wait 2
+expect PausePanel/Canvas/Title
+key Space
+wait 0.8s
+VERB MenuPanel/Canvas/PbHome
+waitfor MenuPanel/Canvas/PbExit 2s
+wait 2
+)";
+  for (const char* verb : kVerbs) {
+    std::filesystem::remove(log);  // one log per run
+    const Outcome run = Run(With(script, verb), "--mode classic --level 3");
+    EXPECT_EQ(run.status, 0) << verb << "\n" << run.output << Log();
+    EXPECT_EQ(LinesStartingWith(Log(), "Paused ("), 2) << verb;
+    EXPECT_EQ(LinesStartingWith(Log(), "Resumed"), 2) << verb;
+    EXPECT_EQ(LinesStartingWith(Log(), "GUI Home 0"), 1) << verb;
+  }
+}
+
+// The screens by keys alone: the first key shows the ring on the button in
+// the middle, the arrows move it, Enter presses; Escape keeps its meaning.
+TEST_F(SceneFlow, KeysAloneLeadThroughTheScreens) {
+  const Outcome run = Run(R"(
+waitfor MenuScript 2s
+wait 0.6s
+key Return
+wait 1
+key Return
+waitfor MenuPanel/Canvas/PbHome 2s
+wait 0.6s
+key Escape
+waitfor MenuScript 2s
+wait 0.6s
+key Up
+wait 1
+key Up
+wait 1
+key Return
+waitfor MenuPanel/Canvas/PbExit 2s
+wait 0.6s
+key Down
+wait 1
+key Down
+wait 1
+key Down
+wait 1
+key Down
+wait 1
+key Left
+wait 1
+key Return
+waitfor MenuScript 2s
+wait 2
+)");
+  EXPECT_EQ(run.status, 0) << run.output << Log();
+  EXPECT_THAT(Log(), ::testing::Not(::testing::HasSubstr("Scene not found")));
 }
 
 TEST_F(SceneFlow, ThemeChosenInTheMenuIsStoredWhenAModeOpens) {

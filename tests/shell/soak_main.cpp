@@ -296,6 +296,11 @@ class Soak {
   // A tile that takes a pair, once the board is at rest; otherwise a short wait.
   bool PlayTap() {
     kind_ = "play";
+    // Random keys and clicks pause the game; a player who plays comes back to it.
+    if (engine_->holdAsked()) {
+      input().KeyDown(core::Key::Other);
+      return Frame();
+    }
     core::GameObject* boardObject = engine_->Find("Scripts");
     core::GameObject* screenObject = engine_->Find("PlayScript");
     auto* board = boardObject ? boardObject->GetComponent<MakeCube>() : nullptr;

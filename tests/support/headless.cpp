@@ -11,6 +11,9 @@ Headless::Headless(core::vec2 screen, std::uint64_t seed, float dt) : backend_(s
   engine_ = std::make_unique<core::Engine>(backend_);
   engine_->random().Seed(seed);
   engine_->log().StartCapture();
+  auto audio = std::make_unique<RecordingAudio>();
+  audio_ = audio.get();
+  engine_->SetAudio(std::move(audio));
 }
 
 Headless::~Headless() {

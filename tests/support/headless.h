@@ -7,11 +7,29 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/core/backend.h"
 #include "platform/core/engine.h"
 
 namespace testing_support {
+
+// Keeps the names of the sounds played, in order, and plays nothing.
+class RecordingAudio : public core::Audio {
+ public:
+  std::vector<std::string> played;
+  void Play(std::string_view name) override {
+    if (!muted_) played.emplace_back(name);
+  }
+  void SetMuted(bool muted) override { muted_ = muted; }
+  bool muted() const override { return muted_; }
+  // The sounds played since the last call.
+  std::vector<std::string> Take() { return std::exchange(played, {}); }
+
+ private:
+  bool muted_ = false;
+};
 
 class Headless {
  public:
@@ -21,6 +39,8 @@ class Headless {
   core::Engine& engine() { return *engine_; }
   core::NullBackend& backend() { return backend_; }
   core::Log& log() { return engine_->log(); }
+  // Sounds are recorded, never played.
+  RecordingAudio& audio() { return *audio_; }
   float dt() const { return dt_; }
 
   // Steps n frames with the fixed time step.
@@ -45,6 +65,7 @@ class Headless {
  private:
   core::NullBackend backend_;
   std::unique_ptr<core::Engine> engine_;
+  RecordingAudio* audio_ = nullptr;
   float dt_;
 };
 

@@ -1,4 +1,4 @@
-// tessera_baker: renders the art recipes of assets/ into PNGs.
+// tessera_baker: renders the art recipes of assets/ into PNGs and synthesises its sounds into WAVs.
 //   tessera_baker --src assets --out build/assets [--stamp FILE] [--only SUBSTRING]
 
 #include <SDL.h>
@@ -21,6 +21,7 @@
 #include "tools/baker/gems.h"
 #include "tools/baker/recipe.h"
 #include "tools/baker/recipe_file.h"
+#include "tools/baker/sounds.h"
 
 namespace fs = std::filesystem;
 using namespace baker;
@@ -142,6 +143,21 @@ bool Rounds(const std::vector<Job>& jobs, std::vector<std::vector<std::size_t>>&
   return true;
 }
 
+// Sounds are quick to make: all of them on every bake, each to Sounds/NAME.wav.
+bool BakeSounds(const fs::path& folder, const fs::path& out, std::size_t& count, std::string& error) {
+  std::vector<SoundRecipe> sounds;
+  if (!LoadSoundRecipes(folder, sounds, error)) return false;
+  std::error_code ec;
+  fs::create_directories(out / "Sounds", ec);
+  for (const SoundRecipe& sound : sounds) {
+    std::vector<std::int16_t> samples;
+    if (!Synthesise(sound, samples, error) || !WriteWav(out / "Sounds" / (sound.name + ".wav"), samples, error))
+      return false;
+  }
+  count = sounds.size();
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -207,8 +223,13 @@ int main(int argc, char** argv) {
   }
   for (const auto& e : errors) std::fprintf(stderr, "tessera_baker: %s\n", e.c_str());
   if (!errors.empty()) return 1;
-  std::printf("tessera_baker: %zu pictures in %s\n", jobs.size(), out.string().c_str());
-  if (!stamp.empty()) std::ofstream(stamp) << jobs.size() << '\n';
+  std::size_t sounds = 0;
+  if (!BakeSounds(src / "sounds", out, sounds, error)) {
+    std::fprintf(stderr, "tessera_baker: %s\n", error.c_str());
+    return 1;
+  }
+  std::printf("tessera_baker: %zu pictures and %zu sounds in %s\n", jobs.size(), sounds, out.string().c_str());
+  if (!stamp.empty()) std::ofstream(stamp) << jobs.size() + sounds << '\n';
   TTF_Quit();
   IMG_Quit();
   SDL_Quit();

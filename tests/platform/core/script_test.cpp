@@ -18,7 +18,7 @@ TEST(Script, BadLinesNameFileLineAndProblem) {
       {"# c\n\ntap 10 abc\n", "s.txt:3: \"abc\" is not a number"},
       {"wait 0\n", "s.txt:1: frame count \"0\" is not 1 to 100000"},
       {"wait -2s\n", "s.txt:1: wait time \"-2s\" is not 0s to 36000s"},
-      {"key Home\n", "s.txt:1: unknown key \"Home\" (PageUp, PageDown, Escape, Return, Space, F11, D)"},
+      {"key Home\n", "s.txt:1: unknown key \"Home\" (PageUp, PageDown, Escape, Return, Space, F11, D, Left, Right, Up, Down, Tab, P, M, H, R, Other)"},
       {"down 12 1 1\n", "s.txt:1: finger \"12\" is not 0 to 9"},
       {"tap nan 1\n", "s.txt:1: \"nan\" is not a number"},
       {"pinch 1 1 -5 3 4\n", "s.txt:1: pinch distances must not be negative"},

@@ -217,3 +217,38 @@ TEST(Ui, WhileAnAdvertHoldsTheScreenTheSceneWaitsAndSurvivorsGoOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// The game's own hold: the scene and its clock stand like under an advert,
+// what was marked to run while held goes on, and a scene load lets go.
+TEST(Ui, TheGamesHoldStandsTheSceneUntilLetGoOrTheSceneChanges) {
+  UiFixture f;
+  core::Engine& e = f.h.engine();
+  core::GameObject& pauseObject = e.CreateObject("Pause");
+  e.RunWhileHeld(&pauseObject);
+  Screen& pause = pauseObject.AddComponent<Screen>();
+  e.RegisterScene("Next", [](core::Engine&) {});
+  f.h.Step();
+  const float time = e.time();
+
+  e.HoldScreen(true);
+  EXPECT_EQ(f.screen->frames, 1) << "asked during a frame, the hold begins with the next one";
+  f.h.Step(5);
+  EXPECT_EQ(f.screen->frames, 1);
+  EXPECT_EQ(pause.frames, 6) << "marked to run while held";
+  EXPECT_EQ(e.time(), time);
+
+  e.HoldScreen(false);
+  f.h.Step();
+  EXPECT_EQ(f.screen->frames, 2);
+  EXPECT_FLOAT_EQ(e.time(), time + f.h.dt());
+
+  e.HoldScreen(true);
+  e.LoadScene("Next");
+  f.h.Step(2);
+  EXPECT_FALSE(e.holdAsked()) << "the hold belonged to the scene that went";
+  EXPECT_FALSE(e.screenHeld());
+}
+
+}  // namespace
