@@ -148,7 +148,12 @@ int RunApp(const Options& options, const WindowFactory& openWindow, const AudioF
   tessera::StartScript::UseAdvertIds(settings.settings.advertAppId, settings.settings.advertBannerId,
                                      settings.settings.advertInterstitialId);
 
-  StartSound(engine, options.headless, data.dir, openAudio);
+  // A window's sound device can take a tenth of a second to open, or to find
+  // that there is none: it opens after the first frame is shown. Until then the
+  // silent service holds the stored choice, so a sound switch shows it at once.
+  const bool soundAfterFirstFrame = !options.headless && openAudio;
+  if (soundAfterFirstFrame) tessera::ApplySoundSetting(engine);
+  else StartSound(engine, options.headless, data.dir, openAudio);
 
   engine.resources().assetRoot = data.dir.string();
   RegisterContent(engine);
@@ -170,6 +175,15 @@ int RunApp(const Options& options, const WindowFactory& openWindow, const AudioF
   bool finished = false;
   if (options.exitAfterFinish) StopAtFinish(loop, options.headless, finished);
 
+  if (soundAfterFirstFrame) {
+    loop.afterFrame = [&, then = std::move(loop.afterFrame), started = false](core::Engine& e) mutable {
+      if (!started) {
+        started = true;
+        StartSound(e, options.headless, data.dir, openAudio);
+      }
+      return !then || then(e);
+    };
+  }
   const core::FrameLoopResult ran = core::RunFrameLoop(engine, loop);
   for (const auto& problem : ran.problems) std::cerr << "tessera: " << problem << '\n';
   FlushPrefs(engine);
