@@ -14,6 +14,7 @@ namespace {
 constexpr const char* kBodyMaterial = "Tiles/Body";
 constexpr const char* kSelectMaterial = "Markers/Select";
 constexpr const char* kHintMaterial = "Markers/Hint";
+constexpr const char* kNoMatchMaterial = "Markers/NoMatch";
 
 void AddStandIn(core::Resources& resources, const char* path, core::vec4 color, bool transparent) {
   if (resources.HasMaterial(path)) return;
@@ -68,6 +69,7 @@ void RegisterBoardResources(core::Resources& resources) {
   AddStandIn(resources, kBodyMaterial, {0.96f, 0.93f, 0.84f, 1.0f}, false);
   AddStandIn(resources, kSelectMaterial, {1.0f, 0.82f, 0.2f, 0.8f}, true);
   AddStandIn(resources, kHintMaterial, {0.3f, 0.9f, 0.4f, 0.8f}, true);
+  AddStandIn(resources, kNoMatchMaterial, {0.95f, 0.2f, 0.2f, 0.85f}, true);
 
   for (const std::string& path : themes::AllFaceMaterialPaths()) {
     core::Material face;
@@ -79,6 +81,7 @@ void RegisterBoardResources(core::Resources& resources) {
   resources.AddTemplate("GemBox/GM_Base", &BuildTile);
   resources.AddTemplate("MjboxMask", [](core::GameObject& root) { BuildMarker(root, kSelectMaterial); });
   resources.AddTemplate("MjboxHint", [](core::GameObject& root) { BuildMarker(root, kHintMaterial); });
+  resources.AddTemplate(kNoMatchTemplate, [](core::GameObject& root) { BuildMarker(root, kNoMatchMaterial); });
   resources.AddTemplate("Playing/MyShockwave", &BuildShockwave);
 }
 

@@ -14,6 +14,9 @@ class Resources;
 
 namespace tessera {
 
+// The brief red plate on a tile that a wrong second pick did not match.
+inline constexpr const char* kNoMatchTemplate = "MjboxNoMatch";
+
 // Size of a tile, a little under the cell pitch so neighbours do not touch.
 inline constexpr float kTileWidth = 0.25f, kTileHeight = 0.27f, kTileDepth = 0.11f;
 

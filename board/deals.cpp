@@ -114,6 +114,18 @@ void MakeCube::ReDeal() {
   // looked at again as after a removal (spread or another re-deal), since no
   // removal can come to do it.
   if (RunDealAttempts(kDealAttempts, true) == 0 && AnyTileOnBoard()) MaskCanbeSelectTime = 0.01f;
+  // The level's first deal is where a restart begins; every later one ends the undo history.
+  if (firstDealDue_) {
+    firstDealDue_ = false;
+    startDeal_.clear();
+    for (int z = 0; z < DefMaxZ && z < kGridZ; ++z)
+      for (int y = 0; y < DefMaxY && y < kGridY; ++y)
+        for (int x = 0; x < DefMaxX && x < kGridX; ++x)
+          if (Occupied(x, y, z)) startDeal_.push_back(TileRecord({x, y, z}));
+    ++changes_;
+  } else {
+    CutHistory();
+  }
 }
 
 bool MakeCube::AnyTileOnBoard() const {

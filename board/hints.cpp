@@ -35,6 +35,7 @@ void MakeCube::SetHint(int /*rei*/) {
   eng.audio().Play(sounds::kHint);
   ShowHintTime = 10.5f;
   BusyTime = 0.35f;
+  ++changes_;
 }
 
 void MakeCube::SetReshuffle(int /*rei*/) {
@@ -46,6 +47,7 @@ void MakeCube::SetReshuffle(int /*rei*/) {
   engine().audio().Play(sounds::kReshuffle);
   DropSelection();
   DestroyHintMarkers();
+  ++changes_;
 }
 
 }  // namespace tessera

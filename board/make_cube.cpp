@@ -86,31 +86,57 @@ void MakeCube::StartLevel(int rel, bool challenge) {
   CreateCube();
   CreateMaskCube();
   RepTime = 0.01f;
+  startDeal_.clear();
+  undo_.clear();
+  redo_.clear();
+  historyCut_ = false;
+  firstDealDue_ = true;
 }
 
 void MakeCube::CopyLevelBuffer0(int rel) { CopyLevelBuffer(levels::ClassicLayout(rel), 13); }
 void MakeCube::CopyLevelBuffer1(int rel) { CopyLevelBuffer(levels::ChallengeLayout(rel), 15); }
 
+
 void MakeCube::CopyLevelBuffer(std::string_view layout, int scratchLayers) {
+  const LevelCells level = ReadLevelCells(layout, scratchLayers);
+  DefMaxX = level.DefMaxX;
+  DefMaxY = level.DefMaxY;
+  DefMaxZ = level.DefMaxZ;
+  childCubeObjLoc = level.childCubeObjLoc;
+  CardDefAmount = level.CardDefAmount;
+}
+
+MakeCube::LevelCells MakeCube::ReadLevelCells(int mode, int rel) {
+  return mode != 0 ? ReadLevelCells(levels::ChallengeLayout(rel), 15) : ReadLevelCells(levels::ClassicLayout(rel), 13);
+}
+
+MakeCube::LevelCells MakeCube::ReadLevelCells(std::string_view layout, int scratchLayers) {
   // Indexed [column, row from the top, layer]; cells beyond it are dropped.
   IntGrid scratch;
-  childCubeObjLoc.Fill(0);
+  LevelCells level;
   const levels::LayoutExtents extents =
       levels::ReadLayout(layout, [&](int column, int row, int layer, char mark) {
         if (IntGrid::Contains(column, row, layer) && layer < scratchLayers) scratch(column, row, layer) = mark;
       });
   // A layout beyond the grids keeps to them rather than letting the rules run
   // off their edges; every catalogue layout is far inside.
-  DefMaxX = std::clamp(extents.DefMaxX, 1, kMaxDefMaxX);
-  DefMaxY = std::clamp(extents.DefMaxY, 1, kMaxDefMaxY);
-  DefMaxZ = std::clamp(extents.DefMaxZ, 0, kMaxDefMaxZ);
+  level.DefMaxX = std::clamp(extents.DefMaxX, 1, kMaxDefMaxX);
+  level.DefMaxY = std::clamp(extents.DefMaxY, 1, kMaxDefMaxY);
+  level.DefMaxZ = std::clamp(extents.DefMaxZ, 0, kMaxDefMaxZ);
 
-  for (int z = 0; z < DefMaxZ; ++z)
-    for (int y = 0; y < DefMaxY; ++y)
-      for (int x = 0; x < DefMaxX; ++x) childCubeObjLoc(x, y, z) = scratch(x, DefMaxY - y, z);
+  int cells = 0;
+  for (int z = 0; z < level.DefMaxZ; ++z)
+    for (int y = 0; y < level.DefMaxY; ++y)
+      for (int x = 0; x < level.DefMaxX; ++x) {
+        const int mark = scratch(x, level.DefMaxY - y, z);
+        level.childCubeObjLoc(x, y, z) = mark;
+        // The cells CreateCube turns into tiles.
+        if ((mark == '#' || mark == '@') && x >= 1 && y >= 1) ++cells;
+      }
   // Only the tiles that will be created count, or a layout cut to the grids
   // could never be cleared; inside the grids this is the layout's own count.
-  CardDefAmount = std::min(CountTileCells(), kMaxTiles);
+  level.CardDefAmount = std::min(cells, kMaxTiles);
+  return level;
 }
 
 int MakeCube::CountTileCells() const {
@@ -216,10 +242,12 @@ void MakeCube::OnFrame() {
   }
 
   MoveRandom();
+  ReturnTilesProc();
+  RunNoMatch();
 }
 
 float MakeCube::NextChangeIn() const {
-  if (MoveTime > 0) return 0;
+  if (MoveTime > 0 || !returning_.empty()) return 0;
   for (int slot = 0; slot < kUsedRemovalSlots; ++slot) {
     const auto s = static_cast<std::size_t>(slot);
     if (childPreRemovedCubeIdx[s] >= 1 && childPreRemovedCubeTime[s] > 0) return 0;
@@ -228,6 +256,7 @@ float MakeCube::NextChangeIn() const {
   for (const float countdown : {FinalDelayTime, ShowHintTime, RepTime, MaskCanbeSelectTime})
     if (countdown > 0) next = std::min(next, countdown);
   if (BusyTime >= 0) next = std::min(next, BusyTime);
+  if (noMatchMark_) next = std::min(next, std::max(noMatchTime_, 0.0f));
   return next;
 }
 
@@ -239,6 +268,7 @@ void MakeCube::CheckAfterRemoval() {
     MoveSpeed = 3;
     MoveTime = 1.25f;
     BusyTime = 0.5f;
+    CutHistory();
     // The spread tiles can leave the board without a removable pair, and no
     // removal would ever come to notice it: count again and re-deal if so.
     MaskCanbeSelect();
@@ -250,6 +280,7 @@ void MakeCube::ScheduleAutomaticReshuffle() {
   if (ShowHintTime > 0.1f) ShowHintTime = 0.1f;
   RepTime = 1.5f;
   BusyTime = 2;
+  ++automaticReshuffles_;
   engine().audio().Play(sounds::kReshuffle);
 }
 

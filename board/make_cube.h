@@ -11,18 +11,22 @@
 //   picking.cpp     picks, matches and the exit animations
 //   deals.cpp       deals, the re-deal, the column spread and tile motion
 //   hints.cpp       hints and requested reshuffles
+//   history.cpp     undo and redo of removed pairs, keeping and restoring a level in play
 
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "board/board_grid.h"
 #include "board/play_statics.h"
+#include "board/tile_name.h"
 #include "board/theme_materials.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/message.h"
+#include "progress/saved_game.h"
 
 namespace core {
 class GameObject;
@@ -79,6 +83,15 @@ class MakeCube : public core::Component {
   // Their common body: reads one layout into childCubeObjLoc and sets the
   // extents. Tests and tools load layouts of their own through it.
   void CopyLevelBuffer(std::string_view layout, int scratchLayers);
+  // What CopyLevelBuffer reads from a layout, without a board.
+  struct LevelCells {
+    int DefMaxX = 1, DefMaxY = 1, DefMaxZ = 0;
+    int CardDefAmount = 0;
+    IntGrid childCubeObjLoc;
+  };
+  static LevelCells ReadLevelCells(std::string_view layout, int scratchLayers);
+  // The layout and scratch depth of a level of a mode (0 classic, else challenge).
+  static LevelCells ReadLevelCells(int mode, int rel);
   // Cells of childCubeObjLoc that CreateCube turns into tiles.
   int CountTileCells() const;
   void CreateCube();
@@ -130,6 +143,42 @@ class MakeCube : public core::Component {
   // --- hint and reshuffle
   void SetHint(int rei);
   void SetReshuffle(int rei);
+
+  // --- undo and redo of removed pairs. A deal (the level's first excepted) or
+  // a spread starts a new history.
+  enum class HistoryAnswer { Done, Moving, Nothing, StopsAtDeal, Cleared };
+  // Brings the last removed pair back to its cells, flying in the reverse of its exit.
+  HistoryAnswer Undo();
+  // Takes the last pair brought back off the board again.
+  HistoryAnswer Redo();
+  // Tiles fly, a deal or a check is due, or input is locked: undo and redo wait.
+  bool TilesMoving() const;
+  // Something to take back or replay, on a board not yet cleared.
+  bool CanUndo() const { return !undo_.empty() && !Cleared(); }
+
+  // --- feedback beyond the rules: a wrong second pick marks the tile it leaves
+  // (the mismatch sound goes with the selection moving on).
+  static constexpr float kNoMatchTime = 0.45f;
+  core::GameObject* NoMatchMark() const { return noMatchMark_; }
+  // Automatic re-deals scheduled so far (a board with no pair left).
+  int automaticReshuffles() const { return automaticReshuffles_; }
+  bool CanRedo() const { return !redo_.empty() && !Cleared(); }
+  bool Cleared() const { return PlayStatics::CardAmount == 0 || FinalDelayTime > 0 || FinalFlag; }
+
+  // --- a level in play, kept and restored (progress/saved_game.h)
+  // Counts every change of the board worth keeping: removals, deals, spreads,
+  // undo and redo, hints and reshuffles taken.
+  int changes() const { return changes_; }
+  // The level's first deal has been made (or restored).
+  bool Dealt() const { return !startDeal_.empty(); }
+  const std::vector<SavedTile>& StartDeal() const { return startDeal_; }
+  // Fills the board's part of a saved game: deal, tiles, history, a due deal.
+  void CaptureGame(SavedGame& game) const;
+  // What keeps a saved game from fitting its level of the catalogue, or "".
+  static std::string SavedGameMisfit(const SavedGame& game);
+  // Replaces the level just started (before its first deal) by a saved one
+  // that fits it: the tiles fly to their saved cells, removed ones are gone.
+  void RestoreGame(const SavedGame& game);
 
   // ===== Fields
   // Build side.
@@ -197,6 +246,13 @@ class MakeCube : public core::Component {
  private:
   using LayoutLookup = std::string_view (*)(int);
   void StartLevel(int rel, bool challenge);
+  void UseLevelCells(const LevelCells& level);
+  // Takes the pair off the board: exit animations, counts, the check or the finish.
+  void RemovePair(TileCell first, TileCell second);
+  SavedTile TileRecord(TileCell cell) const;
+  void CutHistory();
+  void ReturnTile(const SavedTile& tile);
+  void ReturnTilesProc();
   void ClearHintPair();
   void CheckAfterRemoval();
   void ScheduleAutomaticReshuffle();
@@ -211,6 +267,26 @@ class MakeCube : public core::Component {
 
   // Some tile is still on its way to its cell; picks wait until all have landed.
   bool tilesLanding_ = false;
+
+  // Undo history since the last deal; the level's first deal, for a restart.
+  std::vector<SavedTile> startDeal_;
+  std::vector<SavedPair> undo_, redo_;
+  bool historyCut_ = false;
+  bool firstDealDue_ = false;  // from the level start to its first deal
+  int changes_ = 0;
+  // Tiles of an undone pair on their way back: sideways in, then down onto the cell.
+  struct ReturnFlight {
+    int number = 0;
+    core::vec3 from{0.0f}, over{0.0f}, to{0.0f};
+    float time = 0;  // in the whole flight
+  };
+  std::vector<ReturnFlight> returning_;
+
+  void ShowNoMatch(core::vec3 at);
+  void RunNoMatch();
+  core::GameObject* noMatchMark_ = nullptr;
+  float noMatchTime_ = 0;
+  int automaticReshuffles_ = 0;
 
   // Row masks of the last fast free scan (bit x of row y, layer z), which the
   // fast pair count reads while nothing has changed since.

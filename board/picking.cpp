@@ -1,6 +1,7 @@
 // Picks by object name, matching pairs, the selection marker, the pick effect
 // and the two-phase exit animation of removed tiles.
 
+#include "board/board_resources.h"
 #include "board/make_cube.h"
 #include "board/tile_name.h"
 #include "platform/core/engine.h"
@@ -46,24 +47,15 @@ void MakeCube::SeledObject(std::string_view str) {
       CreateExp(position);
       engine().audio().Play(sounds::kMatch);
       SeledCount += 1;
-      PlayStatics::CardAmount -= 2;
-      StartupRemovedCube(childCubeObjIdx.Get(TouchLocX0, TouchLocY0, TouchLocZ0, -1));
-      StartupRemovedCube(childCubeObjIdx(TouchLocX1, TouchLocY1, TouchLocZ1));
-      for (const TileCell cell : {TileCell{TouchLocX0, TouchLocY0, TouchLocZ0}, TileCell{TouchLocX1, TouchLocY1, TouchLocZ1}})
-        if (IntGrid::Contains(cell.x, cell.y, cell.z)) {
-          childCubeObjIdx(cell.x, cell.y, cell.z) = -1;
-          childCubeObjType(cell.x, cell.y, cell.z) = -1;
-        }
-      DropSelection();
-      if (PlayStatics::CardAmount != 0) {
-        MaskCanbeSelectTime = 0.01f;
-      } else {
-        PlayStatics::enPairAmounmt = 0;
-        BusyTime = 2;
-        FinalDelayTime = 0.5f;
-      }
+      const TileCell first{TouchLocX0, TouchLocY0, TouchLocZ0}, second{TouchLocX1, TouchLocY1, TouchLocZ1};
+      undo_.push_back({TileRecord(first), TileRecord(second)});
+      redo_.clear();
+      RemovePair(first, second);
       return;
     }
+    // Another face: the selection moves on as ever, and the tile it leaves says why.
+    if (const core::GameObject* left = TileAt(TouchLocX0, TouchLocY0, TouchLocZ0))
+      ShowNoMatch(left->transform().position());
   }
 
   // Still selected here, a tile with another face takes the selection over.
@@ -76,6 +68,40 @@ void MakeCube::SeledObject(std::string_view str) {
   SeledCount = 1;
   ShowMaskCube0(position);
   HideMaskCube1(0);
+}
+
+void MakeCube::RemovePair(TileCell first, TileCell second) {
+  PlayStatics::CardAmount -= 2;
+  StartupRemovedCube(childCubeObjIdx.Get(first.x, first.y, first.z, -1));
+  StartupRemovedCube(childCubeObjIdx(second.x, second.y, second.z));
+  for (const TileCell cell : {first, second})
+    if (IntGrid::Contains(cell.x, cell.y, cell.z)) {
+      childCubeObjIdx(cell.x, cell.y, cell.z) = -1;
+      childCubeObjType(cell.x, cell.y, cell.z) = -1;
+    }
+  DropSelection();
+  if (PlayStatics::CardAmount != 0) {
+    MaskCanbeSelectTime = 0.01f;
+  } else {
+    PlayStatics::enPairAmounmt = 0;
+    BusyTime = 2;
+    FinalDelayTime = 0.5f;
+  }
+  ++changes_;
+}
+
+void MakeCube::ShowNoMatch(core::vec3 at) {
+  if (noMatchMark_) engine().Destroy(noMatchMark_);
+  noMatchMark_ = engine().Instantiate(kNoMatchTemplate, at + core::vec3(0.0f, 0.0f, 0.075f), core::EulerToQuat({0, 180, 0}));
+  noMatchTime_ = kNoMatchTime;
+}
+
+void MakeCube::RunNoMatch() {
+  if (!noMatchMark_) return;
+  noMatchTime_ -= engine().deltaTime();
+  if (noMatchTime_ > 0) return;
+  engine().Destroy(noMatchMark_);
+  noMatchMark_ = nullptr;
 }
 
 void MakeCube::ShowMaskCube0(core::vec3 pos) {

@@ -8,6 +8,7 @@
 #include "progress/advert_requests.h"
 #include "progress/boot_statics.h"
 #include "progress/scene_names.h"
+#include "play/continue_game.h"
 #include "progress/view_settings.h"
 
 namespace tessera {
@@ -26,6 +27,7 @@ constexpr ChineseButton kChineseButtons[] = {
     {"PbRandom", "MenuSprite/pb_classic_zh"},
     {"PbChallenge", "MenuSprite/pb_challenge_zh"},
     {"PbHelp", "MenuSprite/pb_help_zh"},
+    {"PbContinue", "MenuSprite/pb_continue_zh"},
 };
 
 void Show(core::GameObject* object, bool shown) {
@@ -50,6 +52,12 @@ void MenuScript::OnStart() {
   DimBlocked = ReadDimBlocked(engine().prefs());
   InitMenuPanel();
   InitStylePanel();
+  InitContinue();
+}
+
+void MenuScript::InitContinue() {
+  PbContinue = engine().Find(std::string(kCanvas) + "PbContinue");
+  Show(PbContinue, ContinuableGame(engine().prefs(), engine().log()).has_value());
 }
 
 void MenuScript::InitMenuPanel() {
@@ -169,6 +177,19 @@ void MenuScript::OnButtonHelp() {
   KeyBusyTime = kLeaveCoolDown;
   MainPage = kHelpOpen;
   Show(HelpDialog, true);
+}
+
+void MenuScript::OnButtonContinue() {
+  if (Busy()) return;
+  // Checked again: another run may have finished it since the menu opened.
+  const std::optional<SavedGame> game = ContinuableGame(engine().prefs(), engine().log());
+  if (!game) {
+    Show(PbContinue, false);
+    return;
+  }
+  KeyBusyTime = kLeaveCoolDown;
+  WriteSetting(engine().prefs(), SettingChanged);
+  engine().LoadScene(PrepareToContinue(engine().prefs(), engine().log(), *game));
 }
 
 }  // namespace tessera

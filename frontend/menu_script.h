@@ -47,17 +47,21 @@ class MenuScript : public core::Component, public SelectionStatics {
   void OnButtonHelp();
   void OnButtonStyle(int rei);
   void OnButtonDim();
+  // Back into the level left in play; the button shows only while there is one.
+  void OnButtonContinue();
 
   TESSERA_MESSAGES(MenuScript, TESSERA_ON(MenuScript, OnButtonClassic),
                    TESSERA_ON(MenuScript, OnButtonChallenge),
                    TESSERA_ON(MenuScript, OnButtonHelp), TESSERA_ON(MenuScript, OnButtonStyle),
-                   TESSERA_ON(MenuScript, OnButtonDim))
+                   TESSERA_ON(MenuScript, OnButtonDim), TESSERA_ON(MenuScript, OnButtonContinue))
 
  private:
   bool Busy() const { return MainPage != 0 || KeyBusyTime > 0; }
   void InitMenuPanel();
   void InitStylePanel();
   void SetStyleStatus();
+  void InitContinue();
+  core::GameObject* PbContinue = nullptr;
 };
 
 }  // namespace tessera

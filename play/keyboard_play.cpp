@@ -48,7 +48,9 @@ void KeyboardPlay::OnFrame() {
   if (!screen_) return;
   const core::Input& input = engine().input();
   if (input.GetKeyDown(core::Key::H)) screen_->OnButtonHint();
-  if (input.GetKeyDown(core::Key::R)) screen_->OnButtonReshuffle();
+  // Ctrl+R is the restart.
+  if (input.GetKeyDown(core::Key::R, core::kNoMods) || input.GetKeyDown(core::Key::R, core::kShift))
+    screen_->OnButtonReshuffle();
 }
 
 void KeyboardPlay::OfferSpots(std::vector<core::FocusSpot>& spots) {

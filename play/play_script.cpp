@@ -7,6 +7,7 @@
 #include "board/make_cube.h"
 #include "play/camera_proc.h"
 #include "play/finish_effect.h"
+#include "play/saved_game_keeper.h"
 #include "progress/advert_requests.h"
 #include "progress/selection_statics.h"
 #include "progress/records.h"
@@ -25,20 +26,6 @@ namespace {
 
 // Narrower than this (width / height) is a phone held upright.
 constexpr float kTallScreen = 0.51f;
-// The clock stops advancing once a level has run this long.
-constexpr float kLongestRun = 6000.0f;
-
-struct Allowance {
-  int hints;
-  int reshuffles;
-};
-
-// The first levels of each mode come with help; later ones with none.
-Allowance AllowanceFor(int levelIndex) {
-  if (levelIndex <= 4) return {5, 3};
-  if (levelIndex <= 9) return {3, 1};
-  return {0, 0};
-}
 
 struct Framing {
   float tilt;
@@ -67,6 +54,12 @@ std::string CounterText(int count) { return count >= 1 ? std::to_string(count) :
 }  // namespace
 
 std::string PlayScript::FormatRunTime(float seconds) { return FormatMinutesSeconds(seconds); }
+
+PlayScript::Allowance PlayScript::AllowanceFor(int levelIndex) {
+  if (levelIndex <= 4) return {5, 3};
+  if (levelIndex <= 9) return {3, 1};
+  return {0, 0};
+}
 
 // ------------------------------------------------------------ start-up
 
@@ -101,6 +94,10 @@ void PlayScript::InitMenuPanel() {
   HintCountText = TextAt(engine(), "MenuPanel/Canvas/PbHint/Text");
   ReshuffleCountText = TextAt(engine(), "MenuPanel/Canvas/PbReshuffle/Text");
   for (core::UiText* label : {LevelText, TilesText, TimeText, HintCountText, ReshuffleCountText}) SetText(label, "");
+  undoStopsNote_ = engine().Find("MenuPanel/Canvas/NoteUndoStops");
+  shufflingNote_ = engine().Find("MenuPanel/Canvas/NoteShuffling");
+  for (core::GameObject* note : {undoStopsNote_, shufflingNote_})
+    if (note) note->SetActive(false);
 }
 
 // Phones have a notch and the banner above the game: the bar and its labels
@@ -132,6 +129,10 @@ void PlayScript::FollowScreenSize() {
 }
 
 void PlayScript::InitFinalPanel() {
+  finalLevelText_ = TextAt(engine(), "FinalPanel/Canvas/FinalLevelText");
+  finalBestText_ = TextAt(engine(), "FinalPanel/Canvas/FinalBestText");
+  finalNewBest_ = engine().Find("FinalPanel/Canvas/FinalNewBest");
+  if (finalNewBest_) finalNewBest_->SetActive(false);
   FinalPanel = engine().Find("FinalPanel");
   FinalTimeText = TextAt(engine(), "FinalPanel/Canvas/FinalTimeText");
   SetText(FinalTimeText, "");
@@ -140,6 +141,14 @@ void PlayScript::InitFinalPanel() {
 
 void PlayScript::ShowFinalPanel() {
   SetText(FinalTimeText, FinalTimeFormatted);
+  // The best time as the record writer is about to leave it: this finish when it beats the stored one.
+  const float stored = engine().prefs().GetFloat(RecordTimeKey(SelThemes0, SelLevel0));
+  const bool counts = CurrentRunTime >= kShortestRecord;
+  const bool newBest = counts && (stored < kShortestRecord || CurrentRunTime < stored);
+  const float best = newBest ? CurrentRunTime : stored;
+  SetText(finalLevelText_, std::to_string(SelLevel1));
+  SetText(finalBestText_, best >= kShortestRecord ? FormatRunTime(best) : "--:--");
+  if (finalNewBest_) finalNewBest_->SetActive(newBest);
   if (FinalPanel) FinalPanel->SetActive(true);
 }
 
@@ -158,7 +167,17 @@ void PlayScript::OnFrame() {
   if (KeyBusyTime >= 0) KeyBusyTime -= dt;
   if (StepCount >= 0) StepCount -= dt;
   RunStepMachine();
+  NoticeAutomaticReshuffle();
+  RunNotes();
   CheckTouch();
+}
+
+// The board re-deals by itself when no pair is left; said, so it does not look like a glitch.
+void PlayScript::NoticeAutomaticReshuffle() {
+  const MakeCube* board = Board();
+  if (!board || board->automaticReshuffles() == reshufflesSeen_) return;
+  reshufflesSeen_ = board->automaticReshuffles();
+  ShowNote(shufflingNote_);
 }
 
 void PlayScript::RunStepMachine() {
@@ -183,6 +202,8 @@ void PlayScript::RunStepMachine() {
       GameOverType = 0;
       CheckTouchTime1 = -1;
       StartRunFlag = true;
+      // A continued game's clock goes on from the time it had.
+      StartRunTime -= ResumedRunTime;
       StepCount = -1;
       RunStep = 1007;
       break;
@@ -224,6 +245,7 @@ float PlayScript::NextChangeIn() const {
   float next = kNoTimedChange;
   for (const float countdown : {KeyBusyTime, StepCount, CheckTouchTime, CheckTouchTime1})
     if (countdown >= 0) next = std::min(next, countdown);
+  if (shownNote_) next = std::min(next, std::max(noteTime_, 0.0f));
   if (GameOverType == 0 && StartRunFlag) {
     // A span of the double clock: a float reading is off by up to a second after weeks.
     const double elapsed = engine().timeAsDouble() - StartRunTime;
@@ -303,6 +325,47 @@ void PlayScript::OnButtonPlay() {
   }
 }
 
+MakeCube* PlayScript::Board() const { return CubeManager ? CubeManager->GetComponent<MakeCube>() : nullptr; }
+
+// Only while the level is played: not in its opening, not once it is finished.
+void PlayScript::OnButtonUndo() {
+  MakeCube* board = Board();
+  if (KeyBusyTime > 0 || RunStep != 1007 || GameOverType != 0 || !board) return;
+  engine().log().Write("GUI OnButtonUndo");
+  if (board->Undo() == MakeCube::HistoryAnswer::StopsAtDeal) ShowNote(undoStopsNote_);
+}
+
+void PlayScript::OnButtonRedo() {
+  MakeCube* board = Board();
+  if (KeyBusyTime > 0 || RunStep != 1007 || GameOverType != 0 || !board) return;
+  engine().log().Write("GUI OnButtonRedo");
+  board->Redo();
+}
+
+void PlayScript::OnButtonRestart() {
+  auto* keeper = gameObject().GetComponent<SavedGameKeeper>();
+  if (KeyBusyTime > 0 || !keeper) return;
+  RecordBeforeLeaving();
+  engine().log().Write("GUI OnButtonRestart");
+  if (keeper->Restart()) KeyBusyTime = 0.75f;
+}
+
+void PlayScript::ShowNote(core::GameObject* note) {
+  if (!note) return;
+  if (shownNote_ && shownNote_ != note) shownNote_->SetActive(false);
+  note->SetActive(true);
+  shownNote_ = note;
+  noteTime_ = kNoteTime;
+}
+
+void PlayScript::RunNotes() {
+  if (!shownNote_) return;
+  noteTime_ -= engine().deltaTime();
+  if (noteTime_ > 0) return;
+  shownNote_->SetActive(false);
+  shownNote_ = nullptr;
+}
+
 void PlayScript::WriteRecord(int ret, int rel, float val) {
   // Once per finish, whichever comes first: the finish step or leaving.
   if (recordWritten_) return;
@@ -330,6 +393,15 @@ void PlayScript::CheckKeyboard() {
   const core::Input& input = engine().input();
   if (input.GetKeyDown(core::Key::PageUp)) Send(CamManager, TESSERA_MESSAGE(CameraProc, CamZoom), 15);
   if (input.GetKeyDown(core::Key::PageDown)) Send(CamManager, TESSERA_MESSAGE(CameraProc, CamZoom), -15);
+  CheckHistoryKeys(input);
+}
+
+// Ctrl+Z undoes; Ctrl+Shift+Z and Ctrl+Y redo; Ctrl+R restarts. Plain letters are not ours.
+void PlayScript::CheckHistoryKeys(const core::Input& input) {
+  using core::Key;
+  if (input.GetKeyDown(Key::Z, core::kCtrl)) OnButtonUndo();
+  if (input.GetKeyDown(Key::Z, core::kCtrl | core::kShift) || input.GetKeyDown(Key::Y, core::kCtrl)) OnButtonRedo();
+  if (input.GetKeyDown(Key::R, core::kCtrl)) OnButtonRestart();
 }
 
 void PlayScript::CheckTouch() {

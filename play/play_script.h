@@ -19,6 +19,8 @@ class UiText;
 
 namespace tessera {
 
+class MakeCube;
+
 class PlayScript : public core::Component, public PlayStatics {
  public:
   // --- screen state
@@ -74,10 +76,28 @@ class PlayScript : public core::Component, public PlayStatics {
   void OnButtonHome();
   void OnButtonHint();
   void OnButtonReshuffle();
+  // Take back the last removed pair, replay it, or play the level again from its first deal.
+  void OnButtonUndo();
+  void OnButtonRedo();
+  void OnButtonRestart();
 
   TESSERA_MESSAGES(PlayScript, TESSERA_ON(PlayScript, OnButtonPlay),
                    TESSERA_ON(PlayScript, OnButtonHome), TESSERA_ON(PlayScript, OnButtonHint),
-                   TESSERA_ON(PlayScript, OnButtonReshuffle))
+                   TESSERA_ON(PlayScript, OnButtonReshuffle), TESSERA_ON(PlayScript, OnButtonUndo),
+                   TESSERA_ON(PlayScript, OnButtonRedo), TESSERA_ON(PlayScript, OnButtonRestart))
+
+  // Time already played when a saved game is continued; the clock starts there.
+  float ResumedRunTime = 0;
+  // The clock stops advancing once a level has run this long.
+  static constexpr float kLongestRun = 6000.0f;
+  struct Allowance {
+    int hints;
+    int reshuffles;
+  };
+  // The first levels of each mode come with help; later ones with none.
+  static Allowance AllowanceFor(int levelIndex);
+  // How long a note ("Undo stops at the last shuffle") stays up.
+  static constexpr float kNoteTime = 1.6f;
 
   // "mm:ss" of a play time, minutes counting past the hour.
   static std::string FormatRunTime(float seconds);
@@ -100,6 +120,20 @@ class PlayScript : public core::Component, public PlayStatics {
   // scene is left, with the time its finish would have stored.
   void RecordBeforeLeaving();
   bool recordWritten_ = false;
+  MakeCube* Board() const;
+  void CheckHistoryKeys(const core::Input& input);
+  void ShowNote(core::GameObject* note);
+  void RunNotes();
+  void NoticeAutomaticReshuffle();
+  core::GameObject* undoStopsNote_ = nullptr;
+  core::GameObject* shufflingNote_ = nullptr;
+  int reshufflesSeen_ = 0;
+  // The final panel's level, best time and its "New best!".
+  core::UiText* finalLevelText_ = nullptr;
+  core::UiText* finalBestText_ = nullptr;
+  core::GameObject* finalNewBest_ = nullptr;
+  core::GameObject* shownNote_ = nullptr;
+  float noteTime_ = 0;
   void Send(core::GameObject* target, const char* method, float value);
 
   // The screen size the top bar's offsets were last given for.

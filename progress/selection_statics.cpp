@@ -13,6 +13,7 @@ int SelectionStatics::SelPageB = 0;
 int SelectionStatics::SelThemes = 0;
 int SelectionStatics::SelStyle = 0;
 int SelectionStatics::RunMaxSubLevelB = 0;
+bool SelectionStatics::ContinueSavedGame = false;
 
 void SelectionStatics::ResetStatics() {
   SelLevelA = 0;
@@ -22,6 +23,7 @@ void SelectionStatics::ResetStatics() {
   SelThemes = 0;
   SelStyle = 0;
   RunMaxSubLevelB = 0;
+  ContinueSavedGame = false;
 }
 
 void SelectionStatics::ReadSetting(core::PrefStore& prefs) {

@@ -18,6 +18,9 @@ struct SelectionStatics {
   static int SelThemes;  // 0 classic, 1 challenge
   static int SelStyle;   // face theme 0..3
   static int RunMaxSubLevelB;  // mirror of the stored challenge unlock progress
+  // The game scene about to open continues the saved game instead of a new deal
+  // (Continue in the menu, --continue, a restart); it takes the request when it starts.
+  static bool ContinueSavedGame;
   static constexpr int DefMaxLevelA = 250;
   static constexpr int DefMaxLevelB = 300;
 

@@ -13,6 +13,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/frame_loop.h"
 #include "platform/core/game_object.h"
+#include "play/continue_game.h"
 #include "play/demo_player.h"
 #include "play/play_trace.h"
 #include "shell/start_script.h"
@@ -97,11 +98,18 @@ std::string CheckSelectOptions(const Options& options) {
 }  // namespace
 
 std::string CheckDirectStartOptions(const Options& options) {
+  if (options.continueGame) {
+    if (!options.mode.empty()) return "--continue goes into the saved game; it takes no --mode";
+    if (options.levelGiven) return "--continue goes into the saved game; it takes no --level";
+    if (options.theme >= 0) return "--continue plays the saved game in its own theme; it takes no --theme";
+    if (options.demo) return "--demo needs --mode classic or --mode challenge";
+  }
   if (options.mode != kSelectMode) {
     if (options.pageGiven) return "--page needs --mode select";
     if (!options.previewLevels.empty()) return "--preview-levels needs --mode select";
   }
   if (options.mode.empty()) {
+    if (options.continueGame) return "";
     if (options.levelGiven) return "--level needs --mode classic or --mode challenge";
     if (options.demo) return "--demo needs --mode classic or --mode challenge";
     if (options.exitAfterFinish) return "--exit-after-finish needs --mode classic or --mode challenge";
@@ -118,9 +126,28 @@ std::string CheckDirectStartOptions(const Options& options) {
   return "";
 }
 
-bool WantsDirectStart(const Options& options) { return !options.mode.empty(); }
+bool WantsDirectStart(const Options& options) { return !options.mode.empty() || options.continueGame; }
+
+namespace {
+
+// The saved game as the menu's Continue opens it; without one, the normal start.
+void ContinueDirectly(core::Engine& engine, const Options& options) {
+  const std::optional<tessera::SavedGame> game = tessera::ContinuableGame(engine.prefs(), engine.log());
+  if (!game) {
+    engine.log().Write("No saved game to continue; starting as usual");
+    engine.StartFirstScene(tessera::scenes::kBoot);
+    return;
+  }
+  const char* scene = tessera::PrepareToContinue(engine.prefs(), engine.log(), *game);
+  if (options.tracePlay) tessera::StartPlayTrace(engine);
+  engine.CreateObject("StartScript").AddComponent<tessera::StartScript>().StartTime = 0;
+  engine.StartFirstScene(scene);
+}
+
+}  // namespace
 
 void StartLevelDirectly(core::Engine& engine, const Options& options) {
+  if (options.continueGame) return ContinueDirectly(engine, options);
   if (options.mode == kSelectMode) return OpenSelectDirectly(engine, options);
   using tessera::SelectionStatics;
   SelectionStatics::ReadSetting(engine.prefs());

@@ -99,6 +99,8 @@ ParseResult ParseOptions(int argc, char** argv) {
   app.add_option("--theme", o.theme, "Face theme 0 to 3 for this run (default: the stored theme)")
       ->type_name("N")
       ->check(range(0, 3));
+  app.add_flag("--continue", o.continueGame,
+               "Go straight into the level left in play (the menu's Continue); the menu when there is none");
   app.add_flag("--demo", o.demo, "The game plays itself through taps, level after level");
   app.add_flag("--exit-after-finish", o.exitAfterFinish, "Exit with status 0 once the level's final panel shows");
   app.add_option("--uptime", uptime,

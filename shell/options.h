@@ -36,6 +36,7 @@ struct Options {
   bool pageGiven = false;
   std::string previewLevels;  // classic indices shown by the select's previews, "1,2,..."
 
+  bool continueGame = false;  // --continue: the saved game, or the menu without one
   int theme = -1;  // -1: the stored theme
   bool demo = false;
   bool exitAfterFinish = false;

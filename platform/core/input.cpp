@@ -9,13 +9,29 @@ namespace core {
 namespace {
 constexpr std::array<std::string_view, static_cast<int>(Key::Count)> kKeyNames = {
     "PageUp", "PageDown", "Escape", "Return", "Space", "F11", "D",     "Left", "Right",
-    "Up",     "Down",     "Tab",    "P",      "M",     "H",   "R",     "Other"};
+    "Up",     "Down",     "Tab",    "P",      "M",     "H",   "R",     "Z",    "Y",
+    "Other"};
 }
 
 Key KeyFromName(std::string_view name) {
   for (std::size_t i = 0; i < kKeyNames.size(); ++i)
     if (kKeyNames[i] == name) return static_cast<Key>(i);
   return Key::Count;
+}
+
+bool KeyChordFromName(std::string_view name, Key& key, unsigned& mods) {
+  mods = kNoMods;
+  for (;;) {
+    const auto plus = name.find('+');
+    if (plus == std::string_view::npos) break;
+    const std::string_view part = name.substr(0, plus);
+    const unsigned mod = part == "Ctrl" ? kCtrl : part == "Shift" ? kShift : kNoMods;
+    if (mod == kNoMods || (mods & mod) != 0) return false;
+    mods |= mod;
+    name.remove_prefix(plus + 1);
+  }
+  key = KeyFromName(name);
+  return key != Key::Count;
 }
 
 std::string KeyNames() {
@@ -27,15 +43,17 @@ std::string KeyNames() {
   return names;
 }
 
-void Input::FingerDown(int fingerId, vec2 pixel) { queue_.push_back({Raw::Down, fingerId, pixel, Key::Count}); }
-void Input::FingerMove(int fingerId, vec2 pixel) { queue_.push_back({Raw::Move, fingerId, pixel, Key::Count}); }
-void Input::FingerUp(int fingerId) { queue_.push_back({Raw::Up, fingerId, {}, Key::Count}); }
-void Input::KeyDown(Key key) {
-  if (key != Key::Count) queue_.push_back({Raw::KeyPress, 0, {}, key});
+void Input::FingerDown(int fingerId, vec2 pixel) { queue_.push_back({Raw::Down, fingerId, pixel, Key::Count, kNoMods}); }
+void Input::FingerMove(int fingerId, vec2 pixel) { queue_.push_back({Raw::Move, fingerId, pixel, Key::Count, kNoMods}); }
+void Input::FingerUp(int fingerId) { queue_.push_back({Raw::Up, fingerId, {}, Key::Count, kNoMods}); }
+void Input::KeyDown(Key key, unsigned mods) {
+  if (key != Key::Count) queue_.push_back({Raw::KeyPress, 0, {}, key, mods & kModSets});
 }
-void Input::WindowLeft() { queue_.push_back({Raw::LeftWindow, 0, {}, Key::Count}); }
+void Input::WindowLeft() { queue_.push_back({Raw::LeftWindow, 0, {}, Key::Count, kNoMods}); }
 
-bool Input::AnyKeyDown() const { return std::find(std::begin(keysDown_), std::end(keysDown_), true) != std::end(keysDown_); }
+bool Input::AnyKeyDown() const {
+  return std::any_of(std::begin(chords_), std::end(chords_), [](unsigned chords) { return chords != 0; });
+}
 
 void Input::ClaimForUi(int fingerId) {
   for (auto& f : fingers_)
@@ -55,7 +73,7 @@ bool Input::anyFingerDown() const {
 }
 
 bool Input::idle() const {
-  return queue_.empty() && fingers_.empty() && std::none_of(std::begin(keysDown_), std::end(keysDown_), [](bool down) { return down; });
+  return queue_.empty() && fingers_.empty() && !AnyKeyDown();
 }
 
 void Input::BeginFrame() {
@@ -67,7 +85,7 @@ void Input::BeginFrame() {
     f.touch.phase = TouchPhase::Stationary;
     f.touch.deltaPosition = vec2(0.0f);
   }
-  std::fill(std::begin(keysDown_), std::end(keysDown_), false);
+  std::fill(std::begin(chords_), std::end(chords_), 0u);
   windowLeft_ = false;
   pointerEvents_.clear();
 
@@ -98,7 +116,7 @@ void Input::BeginFrame() {
         pointerEvents_.push_back({raw.fingerId, it->touch.position, false});
         break;
       case Raw::KeyPress:
-        keysDown_[static_cast<int>(raw.key)] = true;
+        chords_[static_cast<int>(raw.key)] |= 1u << raw.mods;
         break;
       case Raw::LeftWindow:
         windowLeft_ = true;

@@ -22,10 +22,16 @@ struct Touch {
 
 // Keys the game reads. `Other` is any key the game gives no meaning of its own,
 // for "press any key".
-enum class Key { PageUp, PageDown, Escape, Return, Space, F11, D, Left, Right, Up, Down, Tab, P, M, H, R, Other, Count };
+enum class Key { PageUp, PageDown, Escape, Return, Space, F11, D, Left, Right, Up, Down, Tab, P, M, H, R, Z, Y, Other, Count };
+
+// Modifier keys held with a press, as a set of bits.
+enum KeyMods : unsigned { kNoMods = 0, kCtrl = 1u << 0, kShift = 1u << 1 };
 
 // Name used by scripts and logs ("PageUp"); Key::Count when unknown.
 Key KeyFromName(std::string_view name);
+// A key with its modifiers written before it ("Ctrl+Shift+Z"), each once;
+// false when a part is unknown.
+bool KeyChordFromName(std::string_view name, Key& key, unsigned& mods);
 // Every key name, comma-separated, for messages.
 std::string KeyNames();
 
@@ -35,7 +41,7 @@ class Input {
   void FingerDown(int fingerId, vec2 pixel);
   void FingerMove(int fingerId, vec2 pixel);
   void FingerUp(int fingerId);
-  void KeyDown(Key key);
+  void KeyDown(Key key, unsigned mods = kNoMods);
   // The player left the window: it lost the keyboard focus or was minimised.
   void WindowLeft();
 
@@ -43,7 +49,12 @@ class Input {
   int touchCount() const { return static_cast<int>(touches_.size()); }
   const Touch& GetTouch(int index) const { return touches_[static_cast<std::size_t>(index)]; }
   const std::vector<Touch>& touches() const { return touches_; }
-  bool GetKeyDown(Key key) const { return keysDown_[static_cast<int>(key)]; }
+  // Pressed this frame, whatever modifiers were held.
+  bool GetKeyDown(Key key) const { return chords_[static_cast<int>(key)] != 0; }
+  // Pressed this frame with exactly these modifiers (Ctrl+Z is not Ctrl+Shift+Z).
+  bool GetKeyDown(Key key, unsigned mods) const {
+    return mods <= kModSets && (chords_[static_cast<int>(key)] & (1u << mods)) != 0;
+  }
   bool AnyKeyDown() const;
   // The window was left during the last frame.
   bool windowLeft() const { return windowLeft_; }
@@ -77,6 +88,7 @@ class Input {
     int fingerId;
     vec2 pixel;
     Key key;
+    unsigned mods;
   };
   struct Finger {
     Touch touch;
@@ -87,7 +99,9 @@ class Input {
   std::vector<Finger> fingers_;
   std::vector<Touch> touches_;
   std::vector<PointerEvent> pointerEvents_;
-  bool keysDown_[static_cast<int>(Key::Count)] = {};
+  static constexpr unsigned kModSets = kCtrl | kShift;
+  // Per key, bit m is set when it was pressed with the modifier set m this frame.
+  unsigned chords_[static_cast<int>(Key::Count)] = {};
   bool windowLeft_ = false;
 };
 

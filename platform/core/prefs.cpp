@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cassert>
 #include <chrono>
 #include <system_error>
 #include <thread>
@@ -35,6 +36,19 @@ bool MemoryPrefStore::SetFloat(std::string_view key, float value) {
   return true;
 }
 
+std::optional<std::string> MemoryPrefStore::GetText(std::string_view key, std::size_t maxBytes) {
+  auto it = texts_.find(key);
+  if (it == texts_.end()) return std::string();
+  if (it->second.size() > maxBytes) return std::nullopt;
+  return it->second;
+}
+
+bool MemoryPrefStore::SetText(std::string_view key, std::string_view value) {
+  assert(value.size() <= kMaxTextBytes);
+  texts_.insert_or_assign(std::string(key), std::string(value));
+  return true;
+}
+
 // ---------------------------------------------------------------- SQLite
 
 namespace {
@@ -42,7 +56,8 @@ namespace {
 // Values live in two tables so an int and a float under one key never clash.
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS int_prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);"
-    "CREATE TABLE IF NOT EXISTS float_prefs (key TEXT PRIMARY KEY NOT NULL, value REAL NOT NULL);";
+    "CREATE TABLE IF NOT EXISTS float_prefs (key TEXT PRIMARY KEY NOT NULL, value REAL NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS text_prefs (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL);";
 
 using Clock = std::chrono::steady_clock;
 // Longest a call waits for another process's lock: a frame has 16 ms.
@@ -65,7 +80,8 @@ class SqlitePrefStore : public PrefStore {
   ~SqlitePrefStore() override {
     // The program's end flushes with patience; this is the last try.
     Flush(kLockWait);
-    for (sqlite3_stmt* s : {getInt_, getFloat_, setInt_, setFloat_, begin_, commit_, rollback_}) sqlite3_finalize(s);
+    for (sqlite3_stmt* s : {getInt_, getFloat_, getText_, setInt_, setFloat_, setText_, begin_, commit_, rollback_})
+      sqlite3_finalize(s);
     sqlite3_close(db_);
   }
   SqlitePrefStore(const SqlitePrefStore&) = delete;
@@ -79,8 +95,11 @@ class SqlitePrefStore : public PrefStore {
     } statements[] = {
         {&getInt_, "SELECT value FROM int_prefs WHERE key = ?1"},
         {&getFloat_, "SELECT value FROM float_prefs WHERE key = ?1"},
+        // Never more than a text may hold: its first bytes (?2) and its length.
+        {&getText_, "SELECT substr(CAST(value AS BLOB), 1, ?2), length(CAST(value AS BLOB)) FROM text_prefs WHERE key = ?1"},
         {&setInt_, "INSERT INTO int_prefs (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = ?2"},
         {&setFloat_, "INSERT INTO float_prefs (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = ?2"},
+        {&setText_, "INSERT INTO text_prefs (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = ?2"},
         {&begin_, "BEGIN IMMEDIATE"},
         {&commit_, "COMMIT"},
         {&rollback_, "ROLLBACK"},
@@ -90,6 +109,10 @@ class SqlitePrefStore : public PrefStore {
         error = sqlite3_errmsg(db_);
         return rc;
       }
+    }
+    if (const int rc = sqlite3_bind_int64(getText_, 2, kTextReadBytes); rc != SQLITE_OK) {
+      error = sqlite3_errmsg(db_);
+      return rc;
     }
     // Opening may wait for the file as the pragmas before did; frames never do.
     waitUntil_ = Clock::now() + kOpenWait;
@@ -109,8 +132,39 @@ class SqlitePrefStore : public PrefStore {
     return WritePending(kLockWait);
   }
 
+  std::optional<std::string> GetText(std::string_view key, std::size_t maxBytes) override {
+    auto fits = [maxBytes](const std::optional<std::string>& text) {
+      return text && text->size() <= maxBytes ? text : std::nullopt;
+    };
+    if (auto it = pendingTexts_.find(key); it != pendingTexts_.end()) return fits(it->second);
+    if (Available()) {
+      waitUntil_ = Clock::now();
+      std::optional<std::string> value;
+      const int rc = Bind(getText_, key) ? sqlite3_step(getText_) : SQLITE_ERROR;
+      if (rc == SQLITE_ROW) value = BoundedText(getText_, 0, 1);
+      else if (rc == SQLITE_DONE) value = std::string();
+      sqlite3_reset(getText_);
+      if (rc == SQLITE_ROW || rc == SQLITE_DONE) {
+        // Known whole (or known too long for any reader), whatever this reader takes.
+        knownTexts_.insert_or_assign(std::string(key), value);
+        return fits(value);
+      }
+      NoteLocked();
+    }
+    auto it = knownTexts_.find(key);
+    return it == knownTexts_.end() ? std::string() : fits(it->second);
+  }
+
+  bool SetText(std::string_view key, std::string_view value) override {
+    assert(value.size() <= kMaxTextBytes);
+    pendingTexts_.insert_or_assign(std::string(key), std::string(value));
+    return WritePending(kLockWait);
+  }
+
   bool persistent() const override { return true; }
-  std::size_t pendingWrites() const override { return pendingInts_.size() + pendingFloats_.size(); }
+  std::size_t pendingWrites() const override {
+    return pendingInts_.size() + pendingFloats_.size() + pendingTexts_.size();
+  }
   void RetryPending() override { WritePending(kLockWait); }
 
   bool Flush(std::chrono::milliseconds patience) override {
@@ -170,7 +224,36 @@ class SqlitePrefStore : public PrefStore {
         return rc;
       }
     }
+    sqlite3_stmt* texts = nullptr;
+    int rc = sqlite3_prepare_v2(
+        db_, "SELECT key, substr(CAST(value AS BLOB), 1, ?1), length(CAST(value AS BLOB)) FROM text_prefs", -1, &texts,
+        nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_bind_int64(texts, 1, kTextReadBytes);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(texts)) == SQLITE_ROW) {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(texts, 0));
+      const std::string key(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(texts, 0)));
+      knownTexts_.insert_or_assign(key, BoundedText(texts, 1, 2));
+      rc = SQLITE_OK;
+    }
+    sqlite3_finalize(texts);
+    if (rc != SQLITE_DONE) {
+      error = sqlite3_errmsg(db_);
+      return rc;
+    }
     return SQLITE_OK;
+  }
+
+  // One byte more than a text may hold: enough to tell that a stored one is too long.
+  static constexpr sqlite3_int64 kTextReadBytes = static_cast<sqlite3_int64>(kMaxTextBytes) + 1;
+
+  // The text of a row whose column `bytes` holds at most kTextReadBytes of the
+  // value and column `length` its whole length; nothing when it is too long.
+  static std::optional<std::string> BoundedText(sqlite3_stmt* row, int bytes, int length) {
+    if (sqlite3_column_int64(row, length) > static_cast<sqlite3_int64>(kMaxTextBytes)) return std::nullopt;
+    const auto* data = static_cast<const char*>(sqlite3_column_blob(row, bytes));
+    const auto size = static_cast<std::size_t>(sqlite3_column_bytes(row, bytes));
+    if (size > kMaxTextBytes) return std::nullopt;
+    return data ? std::string(data, size) : std::string();
   }
 
   template <class T>
@@ -206,6 +289,10 @@ class SqlitePrefStore : public PrefStore {
     for (const auto& [key, value] : pendingFloats_)
       ok = ok && Bind(setFloat_, key) && sqlite3_bind_double(setFloat_, 2, value) == SQLITE_OK &&
            Run(setFloat_) == SQLITE_DONE;
+    for (const auto& [key, value] : pendingTexts_)
+      ok = ok && Bind(setText_, key) &&
+           sqlite3_bind_text(setText_, 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT) == SQLITE_OK &&
+           Run(setText_) == SQLITE_DONE;
     ok = ok && Run(commit_) == SQLITE_DONE;
     if (!ok) {
       if (!sqlite3_get_autocommit(db_)) Run(rollback_);
@@ -214,8 +301,10 @@ class SqlitePrefStore : public PrefStore {
     }
     for (auto& [key, value] : pendingInts_) knownInts_.insert_or_assign(key, value);
     for (auto& [key, value] : pendingFloats_) knownFloats_.insert_or_assign(key, value);
+    for (auto& [key, value] : pendingTexts_) knownTexts_.insert_or_assign(key, std::move(value));
     pendingInts_.clear();
     pendingFloats_.clear();
+    pendingTexts_.clear();
     return true;
   }
 
@@ -224,11 +313,16 @@ class SqlitePrefStore : public PrefStore {
   sqlite3_stmt* getFloat_ = nullptr;
   sqlite3_stmt* setInt_ = nullptr;
   sqlite3_stmt* setFloat_ = nullptr;
+  sqlite3_stmt* getText_ = nullptr;
+  sqlite3_stmt* setText_ = nullptr;
   sqlite3_stmt* begin_ = nullptr;
   sqlite3_stmt* commit_ = nullptr;
   sqlite3_stmt* rollback_ = nullptr;
   Values<int> pendingInts_, knownInts_;
   Values<float> pendingFloats_, knownFloats_;
+  Values<std::string> pendingTexts_;
+  // A known text too long for the store is kept as nothing.
+  Values<std::optional<std::string>> knownTexts_;
   Clock::time_point waitUntil_{};
   Clock::time_point lockedUntil_{};
 };

@@ -1,12 +1,14 @@
 #pragma once
-// Key-value preference store: integers and floats by string key, kept apart
-// (an int and a float under the same key are two values). Absent keys read 0.
+// Key-value preference store: integers, floats and texts by string key, kept
+// apart (an int and a float under the same key are two values). Absent keys
+// read 0, or "" for a text.
 
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +27,13 @@ class PrefStore {
   // RetryPending or Flush. No call waits more than a few milliseconds.
   virtual bool SetInt(std::string_view key, int value) = 0;
   virtual bool SetFloat(std::string_view key, float value) = 0;
+  // A text of at most kMaxTextBytes; nothing when the stored one is longer
+  // than `maxBytes` (the file is outside input: a reader says what it can
+  // take, and the store never reads more than kMaxTextBytes of it).
+  static constexpr std::size_t kMaxTextBytes = 1 << 20;
+  virtual std::optional<std::string> GetText(std::string_view key, std::size_t maxBytes) = 0;
+  // `value` is at most kMaxTextBytes; stored in one transaction like any write.
+  virtual bool SetText(std::string_view key, std::string_view value) = 0;
   virtual bool persistent() const = 0;
 
   // Values written but not yet stored.
@@ -43,11 +52,14 @@ class MemoryPrefStore : public PrefStore {
   float GetFloat(std::string_view key) override;
   bool SetInt(std::string_view key, int value) override;
   bool SetFloat(std::string_view key, float value) override;
+  std::optional<std::string> GetText(std::string_view key, std::size_t maxBytes) override;
+  bool SetText(std::string_view key, std::string_view value) override;
   bool persistent() const override { return false; }
 
  private:
   std::map<std::string, int, std::less<>> ints_;
   std::map<std::string, float, std::less<>> floats_;
+  std::map<std::string, std::string, std::less<>> texts_;
 };
 
 struct OpenedPrefStore {

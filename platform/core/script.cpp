@@ -85,8 +85,12 @@ class Parser {
     if (verb == "pinch") return Pinch(words);
     if (verb == "key") {
       if (!Count(args, 1, "key NAME")) return false;
-      if (KeyFromName(words[1]) == Key::Count) return Fail("unknown key \"" + words[1] + "\" (" + KeyNames() + ")");
+      Key key;
+      unsigned mods;
+      if (!KeyChordFromName(words[1], key, mods))
+        return Fail("unknown key \"" + words[1] + "\" (" + KeyNames() + "; Ctrl+ or Shift+ before one)");
       Text(Kind::Key, words[1]);
+      steps.back().mods = mods;
       return true;
     }
     if (verb == "press") {
@@ -290,7 +294,12 @@ bool ScriptPlayer::BeforeFrame(Engine& engine) {
       case Kind::Down: engine.input().FingerDown(step.finger, step.point); break;
       case Kind::Move: engine.input().FingerMove(step.finger, step.point); break;
       case Kind::Up: engine.input().FingerUp(step.finger); break;
-      case Kind::Key: engine.input().KeyDown(KeyFromName(step.text)); break;
+      case Kind::Key: {
+        Key key;
+        unsigned mods;
+        if (KeyChordFromName(step.text, key, mods)) engine.input().KeyDown(key, mods);
+        break;
+      }
       case Kind::Click: {
         GameObject* object = engine.Find(step.text);
         UiButton* button = object ? object->GetComponent<UiButton>() : nullptr;

@@ -9,7 +9,8 @@
 //   pan X1 Y1 X2 Y2 N         two fingers 80 px apart moving together
 //   pinch X Y D1 D2 N         two fingers about (X, Y), their distance going from D1 to D2
 //   key NAME                  PageUp, PageDown, Escape, Return, Space, F11, D, Left, Right,
-//                             Up, Down, Tab, P, M, H, R, Other (any other key)
+//                             Up, Down, Tab, P, M, H, R, Z, Y, Other (any other key);
+//                             modifiers before it: key Ctrl+Z, key Ctrl+Shift+Z
 //   click PATH                clicks the UI button at that object path
 //   rect PATH                 logs "rect PATH X Y W H in SW SH": the widget's place and the
 //                             screen's size, pixels with origin bottom left
@@ -31,6 +32,7 @@ struct ScriptStep {
   enum class Kind { WaitFrames, WaitSeconds, Down, Move, Up, Key, Click, Press, Expect, Rect, WaitFor, Screenshot, Log, Quit };
   Kind kind = Kind::WaitFrames;
   int finger = 0;
+  unsigned mods = 0;  // modifier keys of a key step
   vec2 point{0.0f};
   float amount = 0;  // frames or seconds to wait
   std::string text;  // key name, object path, file, log text

@@ -312,16 +312,19 @@ void DesktopBackend::PollEvents(core::Input& input, bool& quit) {
       }
       case SDL_KEYDOWN: {
         if (e.key.repeat) break;
+        // Letters by the key's meaning in the keyboard layout, as shortcuts go.
+        const unsigned mods = ((e.key.keysym.mod & KMOD_CTRL) != 0 ? core::kCtrl : core::kNoMods) |
+                              ((e.key.keysym.mod & KMOD_SHIFT) != 0 ? core::kShift : core::kNoMods);
         switch (e.key.keysym.sym) {
-          case SDLK_PAGEUP: input.KeyDown(core::Key::PageUp); break;
-          case SDLK_PAGEDOWN: input.KeyDown(core::Key::PageDown); break;
-          case SDLK_ESCAPE: input.KeyDown(core::Key::Escape); break;
-          case SDLK_RETURN: input.KeyDown(core::Key::Return); break;
-          case SDLK_SPACE: input.KeyDown(core::Key::Space); break;
-          case SDLK_d: input.KeyDown(core::Key::D); break;
+          case SDLK_PAGEUP: input.KeyDown(core::Key::PageUp, mods); break;
+          case SDLK_PAGEDOWN: input.KeyDown(core::Key::PageDown, mods); break;
+          case SDLK_ESCAPE: input.KeyDown(core::Key::Escape, mods); break;
+          case SDLK_RETURN: input.KeyDown(core::Key::Return, mods); break;
+          case SDLK_SPACE: input.KeyDown(core::Key::Space, mods); break;
+          case SDLK_d: input.KeyDown(core::Key::D, mods); break;
           case SDLK_F11:
             ToggleFullscreen();
-            input.KeyDown(core::Key::F11);
+            input.KeyDown(core::Key::F11, mods);
             break;
           case SDLK_KP_ENTER: input.KeyDown(core::Key::Return); break;
           case SDLK_LEFT: input.KeyDown(core::Key::Left); break;
@@ -331,12 +334,21 @@ void DesktopBackend::PollEvents(core::Input& input, bool& quit) {
           case SDLK_TAB: input.KeyDown(core::Key::Tab); break;
           // Letters by what they print, so they follow the keyboard's layout; with
           // Ctrl or Alt held they are someone else's shortcut.
-          case SDLK_p: case SDLK_m: case SDLK_h: case SDLK_r:
+          case SDLK_p: case SDLK_m: case SDLK_h:
             input.KeyDown((e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) != 0 ? core::Key::Other
                           : e.key.keysym.sym == SDLK_p                               ? core::Key::P
                           : e.key.keysym.sym == SDLK_m                               ? core::Key::M
-                          : e.key.keysym.sym == SDLK_h                               ? core::Key::H
-                                                                                     : core::Key::R);
+                                                                                     : core::Key::H);
+            break;
+          // Z, Y and R keep Ctrl and Shift: undo, redo and restart are chords, and a
+          // plain R asks for a reshuffle. With Alt they are someone else's shortcut.
+          case SDLK_z: case SDLK_y: case SDLK_r:
+            if ((e.key.keysym.mod & (KMOD_ALT | KMOD_GUI)) != 0) input.KeyDown(core::Key::Other);
+            else
+              input.KeyDown(e.key.keysym.sym == SDLK_z   ? core::Key::Z
+                            : e.key.keysym.sym == SDLK_y ? core::Key::Y
+                                                         : core::Key::R,
+                            mods);
             break;
           default:
             // Modifiers alone are no press; anything else is "any key".

@@ -23,6 +23,11 @@ constexpr Translation kChinese[] = {
     {"CHALLENGE", "挑战模式"},
     {"DIM BLOCKED: ON", "压住的牌变暗：开"},
     {"DIM BLOCKED: OFF", "压住的牌变暗：关"},
+    {"Undo stops at the last shuffle", "撤销只能回到上次洗牌"},
+    {"No pairs left — shuffling", "没有可消的牌了——重新洗牌"},
+    {"CONTINUE", "继续游戏"},
+    {"BEST", "最佳"},
+    {"New best!", "新纪录！"},
     {"PAUSED", "暂停"},
     {"PRESS ANY KEY OR TAP TO GO ON", "按任意键或轻触继续"},
 };

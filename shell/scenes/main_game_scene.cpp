@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "board/make_cube.h"
 #include "platform/core/camera.h"
@@ -16,6 +17,7 @@
 #include "play/keyboard_play.h"
 #include "play/pause_script.h"
 #include "play/play_script.h"
+#include "play/saved_game_keeper.h"
 #include "play/tile_cues.h"
 #include "progress/sound_setting.h"
 #include "shell/scenes/captions.h"
@@ -32,14 +34,22 @@ using core::vec4;
 constexpr vec4 kBarColour{0.12f, 0.16f, 0.24f, 0.92f};
 constexpr vec4 kBadgeColour{0.85f, 0.25f, 0.22f, 1.0f};
 constexpr vec4 kPanelColour{0.10f, 0.12f, 0.18f, 0.95f};
+// A button with nothing to do for now is drawn greyed and see-through.
+constexpr vec4 kSpentTint{0.55f, 0.55f, 0.55f, 0.6f};
 constexpr vec4 kPauseColour{0.07f, 0.09f, 0.14f, 1.0f};
 
-// The red counter disc shows only while its counter has something to say.
+// The red counter disc shows only while its counter has something to say; a
+// button whose allowance is spent looks it, though a press still reaches its handler.
 class CounterBadge : public core::Component {
  public:
-  CounterBadge(core::UiImage& disc, const core::UiText& count) : disc_(disc), count_(count) {}
+  CounterBadge(core::UiImage& disc, const core::UiText& count, core::UiImage& face)
+      : disc_(disc), count_(count), face_(face), colour_(face.color) {}
   // After the screen has written its texts in the same pass (it was created first).
-  void OnGui() override { disc_.gameObject().SetActive(!count_.text.empty()); }
+  void OnGui() override {
+    const bool left = !count_.text.empty();
+    disc_.gameObject().SetActive(left);
+    face_.color = left ? colour_ : colour_ * kSpentTint;
+  }
   void OnStart() override { OnGui(); }
   // Follows the count in the same pass: nothing of its own.
   float NextChangeIn() const override { return kNoTimedChange; }
@@ -47,12 +57,31 @@ class CounterBadge : public core::Component {
  private:
   core::UiImage& disc_;
   const core::UiText& count_;
+  core::UiImage& face_;
+  vec4 colour_;
+};
+
+// Undo and redo look spent while the board has nothing to take back or replay.
+class HistoryLook : public core::Component {
+ public:
+  HistoryLook(core::UiImage& face, const tessera::MakeCube& board, bool redo)
+      : face_(face), board_(board), redo_(redo), colour_(face.color) {}
+  void OnGui() override { face_.color = (redo_ ? board_.CanRedo() : board_.CanUndo()) ? colour_ : colour_ * kSpentTint; }
+  void OnStart() override { OnGui(); }
+  // Follows the board in the same pass: nothing of its own.
+  float NextChangeIn() const override { return kNoTimedChange; }
+
+ private:
+  core::UiImage& face_;
+  const tessera::MakeCube& board_;
+  bool redo_;
+  vec4 colour_;
 };
 
 // The top bar with level, tiles and time, under the banner strip; hint and
 // reshuffle bottom right, home bottom left. On phones the game screen moves
 // the bar further down and the buttons up.
-void PlaceMenuPanel(Layout& ui, core::GameObject& canvas, core::GameObject& screen) {
+void PlaceMenuPanel(Layout& ui, core::GameObject& canvas, core::GameObject& screen, const tessera::MakeCube& board) {
   const bool tall = ui.tall();
   core::GameObject& bar = ui.Widget("TopImage", canvas, {{0, 1}, {1, 1}, kTopCentre, {0, -kBannerStrip}, {0, 150}});
   ui.Image(bar, "UI/TopBar", kBarColour, true);
@@ -96,10 +125,50 @@ void PlaceMenuPanel(Layout& ui, core::GameObject& canvas, core::GameObject& scre
     core::UiImage& badgeImage = ui.Image(badge, "UI/Badge", kBadgeColour);
     if (!ui.placing()) badge.SetActive(false);  // until its counter has something to say
     core::UiText& count = ui.Label("Text", b, {kTopRight, kTopRight, kCentre, {-12, -12}, {64, 64}}, 36);
-    if (!ui.placing()) b.AddComponent<CounterBadge>(badgeImage, count);  // on the button, which stays active
+    if (!ui.placing())  // on the button, which stays active
+      b.AddComponent<CounterBadge>(badgeImage, count, *b.GetComponent<core::UiImage>());
   }
   ui.Button("PbHome", canvas, {kBottomLeft, kBottomLeft, kBottomLeft, {margin, margin}, {button, button}}, "UI/ButtonHome",
             "UI/ButtonHomePressed", screen, TESSERA_MESSAGE(tessera::PlayScript, OnButtonHome));
+
+  // Undo, redo and restart: a small row of their own above home, kept low. The
+  // lens leaves them out of its room: held to it, some boards would not fit a
+  // squarish window at all, and there a board's corner may pass under them.
+  constexpr float small = 96, gap = 12;
+  const vec2 anchor = kBottomLeft;
+  const vec2 first{margin, margin + button + 14};
+  const struct {
+    const char* name;
+    const char* sprite;
+    const char* pressed;
+    const char* method;
+  } history[] = {
+      {"PbUndo", "UI/ButtonUndo", "UI/ButtonUndoPressed", TESSERA_MESSAGE(tessera::PlayScript, OnButtonUndo)},
+      {"PbRedo", "UI/ButtonRedo", "UI/ButtonRedoPressed", TESSERA_MESSAGE(tessera::PlayScript, OnButtonRedo)},
+      {"PbRestart", "UI/ButtonRestart", "UI/ButtonRestartPressed", TESSERA_MESSAGE(tessera::PlayScript, OnButtonRestart)},
+  };
+  float x = first.x;
+  for (const auto& h : history) {
+    core::GameObject& b = ui.Button(h.name, canvas, {anchor, anchor, kBottomLeft, {x, first.y}, {small, small}}, h.sprite,
+                                    h.pressed, screen, h.method)
+                              .gameObject();
+    x += small + gap;
+    if (!ui.placing() && h.name != std::string_view("PbRestart"))
+      b.AddComponent<HistoryLook>(*b.GetComponent<core::UiImage>(), board, h.name == std::string_view("PbRedo"));
+  }
+
+  // Brief notes over the board, under the top bar, shown by the screen; hidden until then.
+  const struct {
+    const char* name;
+    const char* text;
+  } notes[] = {{"NoteUndoStops", "Undo stops at the last shuffle"}, {"NoteShuffling", "No pairs left — shuffling"}};
+  for (const auto& n : notes) {
+    core::GameObject& note =
+        ui.ImageWidget(n.name, canvas, {kCentre, kCentre, kCentre, {0, tall ? 420.0f : 200.0f}, {900, 90}}, "UI/TopBar",
+                       kBarColour, true);
+    ui.Label("Text", note, kFill, 44).text = Caption(n.text);
+    if (!ui.placing()) note.SetActive(false);
+  }
 }
 
 // Hidden until the level is finished: the time, next level and back to the list.
@@ -110,8 +179,25 @@ void PlaceFinalPanel(Layout& ui, core::GameObject& canvas, core::GameObject& scr
   ui.Image(ribbon, "UI/Ribbon", {0.85f, 0.55f, 0.15f, 1.0f});
   ui.Label("Title", ribbon, {{0, 0}, {1, 1}, kCentre, {0, 8}, {0, 0}}, 60).text = Caption("CLEARED");
   // Dark ink on the cream panel art, white on the plain dark stand-in.
-  ui.Label("FinalTimeText", canvas, {kCentre, kCentre, kCentre, {0, 60}, {600, 140}}, 110).color =
-      artPanel ? vec4{0.35f, 0.22f, 0.12f, 1.0f} : vec4{1.0f};
+  const vec4 ink = artPanel ? vec4{0.35f, 0.22f, 0.12f, 1.0f} : vec4{1.0f};
+  ui.Label("FinalTimeText", canvas, {kCentre, kCentre, kCentre, {0, 80}, {600, 130}}, 110).color = ink;
+  core::UiText& newBest = ui.Label("FinalNewBest", canvas, {kCentre, kCentre, kCentre, {0, 165}, {600, 50}}, 40);
+  newBest.text = Caption("New best!");
+  newBest.color = {0.85f, 0.3f, 0.1f, 1.0f};
+  if (!ui.placing()) newBest.gameObject().SetActive(false);
+  // The level and the best time side by side, each under its caption.
+  const struct {
+    const char* name;
+    const char* caption;
+    float x;
+  } facts[] = {{"FinalLevelText", "LEVEL", -160}, {"FinalBestText", "BEST", 160}};
+  for (const auto& f : facts) {
+    core::UiText& value = ui.Label(f.name, canvas, {kCentre, kCentre, kCentre, {f.x, -35}, {300, 60}}, 48);
+    value.color = ink;
+    core::UiText& caption = ui.Label("Caption", value.gameObject(), {kTopCentre, kTopCentre, kCentre, {0, 10}, {300, 30}}, 24);
+    caption.text = Caption(f.caption);
+    caption.color = ink * vec4{1, 1, 1, 0.75f};
+  }
   ui.Button("PbNext", canvas, {kCentre, kCentre, kCentre, {130, -150}, {170, 170}}, "UI/ButtonNext",
             "UI/ButtonNextPressed", screen, TESSERA_MESSAGE(tessera::PlayScript, OnButtonPlay));
   ui.Button("PbHome", canvas, {kCentre, kCentre, kCentre, {-130, -150}, {170, 170}}, "UI/ButtonHome",
@@ -167,12 +253,14 @@ void BuildMainGame(core::Engine& engine) {
   sun.AddComponent<core::DirectionalLight>();
 
   core::GameObject& board = engine.CreateObject("Scripts");
-  board.AddComponent<tessera::MakeCube>();
+  const tessera::MakeCube& cube = board.AddComponent<tessera::MakeCube>();
   board.AddComponent<tessera::FinalProc>();
   board.AddComponent<tessera::TileCues>();  // after the board: it hears each pick once the board has
 
   core::GameObject& screenObject = engine.CreateObject("PlayScript");
   screenObject.AddComponent<tessera::PlayScript>()._camPlayer = &camera;
+  // After the screen: it reads what the screen has done in each step.
+  screenObject.AddComponent<tessera::SavedGameKeeper>();
 
   engine.CreateObject("SpecialEffects").AddComponent<tessera::SpecialEffectsScript>().fireEffect =
       tessera::kFinishBurstTemplate;
@@ -186,8 +274,9 @@ void BuildMainGame(core::Engine& engine) {
   tessera::SoundSwitch* sound = &keys.sound;
 
   core::GameObject* screen = &screenObject;
-  ui.Panel("MenuPanel", 0, [screen, pause, sound](Layout& l, core::GameObject& canvas) {
-    PlaceMenuPanel(l, canvas, *screen);
+  const tessera::MakeCube* rules = &cube;
+  ui.Panel("MenuPanel", 0, [screen, pause, sound, rules](Layout& l, core::GameObject& canvas) {
+    PlaceMenuPanel(l, canvas, *screen, *rules);
     PlaceSideButtons(l, canvas, *pause, *sound);
   });
   ui.Panel(tessera::PauseScript::kPanel, 20, [](Layout& l, core::GameObject& canvas) { PlacePausePanel(l, canvas); })

@@ -143,6 +143,28 @@ void PlaceStylePanel(Layout& ui, core::GameObject& canvas, core::GameObject& scr
   }
 }
 
+// Continue shows only while a level is kept. Where the column leaves room under
+// the switch (tall screens), it goes there; otherwise beside the first button,
+// smaller where the window is too narrow for it at full size.
+void PlaceContinue(Layout& ui, core::GameObject& canvas, core::GameObject& screen, const MenuColumn& at, vec2 size) {
+  const float k = at.scale;
+  const vec2 button = kMainButton * k;
+  const float switchBottom = at.switchTop + kSwitch.y * k;
+  const float themesTop = size.y - at.themesBottom - kThemeSide * k;
+  vec2 centre{0, -(switchBottom + themesTop) / 2};
+  float fit = 1;
+  if (themesTop - switchBottom < button.y + 40) {
+    // Right of the column, as large as the room there allows.
+    const float room = size.x / 2 - button.x / 2 - 80;
+    fit = std::clamp(room / button.x, 0.5f, 1.0f);
+    centre = {button.x / 2 + 40 + button.x * fit / 2, -(at.buttonsTop + button.y / 2)};
+  }
+  core::UiButton& continueButton =
+      ui.Button("PbContinue", canvas, {kTopCentre, kTopCentre, kCentre, centre, button * fit}, "MenuSprite/pb_continue",
+                "MenuSprite/pb_continue1", screen, TESSERA_MESSAGE(tessera::MenuScript, OnButtonContinue));
+  if (!ui.placing()) continueButton.gameObject().SetActive(false);
+}
+
 void PlaceMenu(Layout& ui, core::GameObject& canvas, tessera::MenuScript& menu) {
   const vec2 size = ui.CanvasSize();
   const bool tall = ui.tall();
@@ -158,6 +180,7 @@ void PlaceMenu(Layout& ui, core::GameObject& canvas, tessera::MenuScript& menu) 
   PlaceMainButtons(ui, canvas, screen, at);
   PlaceDimSwitch(ui, canvas, menu, at);
   PlaceStylePanel(ui, canvas, screen, at);
+  PlaceContinue(ui, canvas, screen, at, size);
 
   // Last, so it draws over the buttons and takes the presses that land on it;
   // centred in the room under the banner strip.

@@ -151,6 +151,10 @@ TEST(DirectStartOptions, BadValuesAreRefusedWithStatusTwo) {
       {"--level 3", "--level needs --mode"},
       {"--demo", "--demo needs --mode"},
       {"--exit-after-finish", "--exit-after-finish needs --mode"},
+      {"--continue --mode classic", "--continue goes into the saved game; it takes no --mode"},
+      {"--continue --level 2", "--continue goes into the saved game; it takes no --level"},
+      {"--continue --theme 1", "it takes no --theme"},
+      {"--continue --demo", "--demo needs --mode"},
   };
   for (const auto& c : cases) {
     const Outcome run = Tessera(std::string("--headless ") + c.arguments);

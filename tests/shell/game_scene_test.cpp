@@ -75,6 +75,9 @@ TEST(GameScene, HoldsEveryPathAndWiresTheButtons) {
   } buttons[] = {{"MenuPanel/Canvas/PbHint", "OnButtonHint"},
                  {"MenuPanel/Canvas/PbReshuffle", "OnButtonReshuffle"},
                  {"MenuPanel/Canvas/PbHome", "OnButtonHome"},
+                 {"MenuPanel/Canvas/PbUndo", "OnButtonUndo"},
+                 {"MenuPanel/Canvas/PbRedo", "OnButtonRedo"},
+                 {"MenuPanel/Canvas/PbRestart", "OnButtonRestart"},
                  {"FinalPanel/Canvas/PbNext", "OnButtonPlay"},
                  {"FinalPanel/Canvas/PbHome", "OnButtonHome"}};
   for (const auto& b : buttons) {

@@ -237,4 +237,33 @@ expect MenuScript
   EXPECT_EQ(run.status, 0) << run.output << Log();
 }
 
+// Restart opens the game again; home keeps it, and the menu's Continue goes back in.
+TEST_F(SceneFlow, RestartAndContinueReopenTheGame) {
+  const std::string script = R"(
+waitfor MenuPanel/Canvas/PbRestart 2s
+wait 2.5s
+VERB MenuPanel/Canvas/PbRestart
+wait 2
+expect PlayScript
+waitfor MenuPanel/Canvas/PbHome 2s
+wait 2.5s
+VERB MenuPanel/Canvas/PbHome
+waitfor MenuPanel/Canvas/PbExit 2s
+wait 0.6s
+VERB MenuPanel/Canvas/PbExit
+waitfor MenuPanel/Canvas/PbContinue 2s
+VERB MenuPanel/Canvas/PbContinue
+wait 2
+expect PlayScript
+)";
+  for (const char* verb : kVerbs) {
+    std::filesystem::remove(log);
+    std::filesystem::remove(store);
+    const Outcome run = Run(With(script, verb), "--mode classic --level 3");
+    EXPECT_EQ(run.status, 0) << verb << "\n" << run.output << Log();
+    EXPECT_THAT(Log(), ::testing::HasSubstr("GUI OnButtonRestart")) << verb;
+    EXPECT_THAT(Log(), ::testing::HasSubstr("Continue classic level 3: 72 tiles")) << verb;
+  }
+}
+
 }  // namespace

@@ -358,7 +358,10 @@ class Soak {
 
   bool PressKey() {
     kind_ = "key";
-    input().KeyDown(static_cast<core::Key>(draw_.Range(0, static_cast<int>(core::Key::Count))));
+    // Now and then with Ctrl, Shift or both held: undo, redo and restart are chords.
+    const auto key = static_cast<core::Key>(draw_.Range(0, static_cast<int>(core::Key::Count)));
+    const unsigned mods = draw_.Range(0, 3) == 0 ? static_cast<unsigned>(draw_.Range(1, 4)) : core::kNoMods;
+    input().KeyDown(key, mods);
     return Frame();
   }
 

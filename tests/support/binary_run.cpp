@@ -51,6 +51,25 @@ std::optional<double> Stored(const fs::path& file, const char* table, const char
 
 }  // namespace
 
+std::optional<std::string> StoredText(const fs::path& store, const char* key) {
+  sqlite3* db = nullptr;
+  std::optional<std::string> value;
+  if (sqlite3_open_v2(store.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_busy_timeout(db, 200);
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT value FROM text_prefs WHERE key = ?1", -1, &statement, nullptr) == SQLITE_OK) {
+      sqlite3_bind_text(statement, 1, key, -1, SQLITE_STATIC);
+      if (sqlite3_step(statement) == SQLITE_ROW) {
+        const auto* text = static_cast<const char*>(sqlite3_column_blob(statement, 0));
+        value = std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(statement, 0)));
+      }
+    }
+    sqlite3_finalize(statement);
+  }
+  sqlite3_close(db);
+  return value;
+}
+
 std::optional<double> StoredInt(const fs::path& store, const char* key) { return Stored(store, "int_prefs", key); }
 std::optional<double> StoredFloat(const fs::path& store, const char* key) { return Stored(store, "float_prefs", key); }
 

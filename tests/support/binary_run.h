@@ -23,6 +23,8 @@ std::string ReadFile(const std::filesystem::path& path);
 // One value of a store file, read with SQLite itself.
 std::optional<double> StoredInt(const std::filesystem::path& store, const char* key);
 std::optional<double> StoredFloat(const std::filesystem::path& store, const char* key);
+// A text value; nothing when absent or while the file cannot be read.
+std::optional<std::string> StoredText(const std::filesystem::path& store, const char* key);
 
 // A scratch folder per test with a store file and a log file in it.
 class BinaryTest : public ::testing::Test {

@@ -41,6 +41,14 @@ void ExpectStoreContract(core::PrefStore& store) {
   EXPECT_EQ(store.GetFloat("SelStyle"), 2.5f);
   EXPECT_TRUE(store.SetInt("SelStyle", -7));
   EXPECT_EQ(store.GetInt("SelStyle"), -7);
+
+  EXPECT_EQ(store.GetText("SavedGame", 100), "") << "an absent text reads empty";
+  EXPECT_TRUE(store.SetText("SavedGame", std::string("tessera 1\0x", 11)));
+  EXPECT_EQ(store.GetText("SavedGame", 11), std::string("tessera 1\0x", 11)) << "any bytes, read back whole";
+  EXPECT_EQ(store.GetText("SavedGame", 10), std::nullopt) << "longer than the reader takes";
+  EXPECT_EQ(store.GetInt("SavedGame"), 0) << "a text is a value of its own";
+  EXPECT_TRUE(store.SetText("SavedGame", ""));
+  EXPECT_EQ(store.GetText("SavedGame", 0), "");
 }
 
 TEST_F(PrefsFile, MemoryAndSqliteStoresKeepTheSameContract) {
@@ -58,8 +66,10 @@ TEST_F(PrefsFile, ValuesSurviveClosingAndReopening) {
     auto opened = core::OpenPrefStore(path);
     opened.store->SetFloat("RecordTimeB_12", 37.25f);
     opened.store->SetInt("RunMaxLevelB", 13);
+    opened.store->SetText("SavedGame", "tessera 1 classic");
   }
   auto reopened = core::OpenPrefStore(path);
+  EXPECT_EQ(reopened.store->GetText("SavedGame", 64), "tessera 1 classic");
   EXPECT_EQ(reopened.store->GetFloat("RecordTimeB_12"), 37.25f);
   EXPECT_EQ(reopened.store->GetInt("RunMaxLevelB"), 13);
   EXPECT_EQ(reopened.store->GetInt("RecordTimeB_12"), 0);
@@ -97,6 +107,16 @@ class OtherConnection {
     sqlite3_finalize(s);
     return value;
   }
+  std::optional<std::string> Text(const char* key) {
+    sqlite3_stmt* s = nullptr;
+    std::optional<std::string> value;
+    if (sqlite3_prepare_v2(db_, "SELECT value FROM text_prefs WHERE key = ?1", -1, &s, nullptr) == SQLITE_OK) {
+      sqlite3_bind_text(s, 1, key, -1, SQLITE_STATIC);
+      if (sqlite3_step(s) == SQLITE_ROW) value = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+    }
+    sqlite3_finalize(s);
+    return value;
+  }
 
  private:
   sqlite3* db_ = nullptr;
@@ -113,13 +133,15 @@ TEST_F(PrefsFile, WritesThatMeetALockAreKeptSeenAndWrittenOnceItGoes) {
   ASSERT_TRUE(other.Exec("BEGIN EXCLUSIVE"));
   EXPECT_FALSE(store.SetFloat("RecordTimeA_0", 25.0f));
   EXPECT_FALSE(store.SetInt("RecordCountA_0", 1));
-  EXPECT_EQ(store.pendingWrites(), 2u);
+  EXPECT_FALSE(store.SetText("SavedGame", "kept"));
+  EXPECT_EQ(store.pendingWrites(), 3u);
+  EXPECT_EQ(store.GetText("SavedGame", 4), "kept");
   EXPECT_EQ(store.GetFloat("RecordTimeA_0"), 25.0f) << "a kept value reads as written";
   EXPECT_EQ(store.GetInt("RecordCountA_0"), 1);
   EXPECT_EQ(store.GetInt("RunMaxLevelB"), 4) << "the file's last known value while it is locked";
   EXPECT_EQ(store.GetInt("SelStyle"), 0);
   store.RetryPending();
-  EXPECT_EQ(store.pendingWrites(), 2u);
+  EXPECT_EQ(store.pendingWrites(), 3u);
 
   ASSERT_TRUE(other.Exec("COMMIT"));
   // The retry after the lock goes: the next write, or a frame's retry.
@@ -129,6 +151,7 @@ TEST_F(PrefsFile, WritesThatMeetALockAreKeptSeenAndWrittenOnceItGoes) {
   EXPECT_EQ(other.Value("float_prefs", "RecordTimeA_0"), 25.0);
   EXPECT_EQ(other.Value("int_prefs", "RecordCountA_0"), 1.0);
   EXPECT_EQ(other.Value("int_prefs", "RunMaxLevelB"), 4.0);
+  EXPECT_EQ(other.Text("SavedGame"), "kept");
 
   // Locked again until shortly before the program ends: the final flush waits for it.
   ASSERT_TRUE(other.Exec("BEGIN EXCLUSIVE"));
@@ -140,6 +163,24 @@ TEST_F(PrefsFile, WritesThatMeetALockAreKeptSeenAndWrittenOnceItGoes) {
   EXPECT_TRUE(store.Flush(std::chrono::seconds(10)));
   release.join();
   EXPECT_EQ(other.Value("int_prefs", "SelStyle"), 2.0);
+}
+
+// A text put in the file by something else is read no further than its reader
+// can take, whether the file is open to the store or locked.
+TEST_F(PrefsFile, AnOverlongStoredTextReadsAsNothing) {
+  const fs::path path = dir_ / "prefs.sqlite";
+  { core::OpenPrefStore(path); }
+  OtherConnection other(path);
+  ASSERT_TRUE(other.Exec("INSERT INTO text_prefs VALUES ('SavedGame', hex(zeroblob(1100000))),"
+                         " ('Short', 'abc')"));
+  auto opened = core::OpenPrefStore(path);
+  EXPECT_EQ(opened.store->GetText("SavedGame", 4000), std::nullopt);
+  EXPECT_EQ(opened.store->GetText("Short", 3), "abc");
+  EXPECT_EQ(opened.store->GetText("Short", 2), std::nullopt);
+  ASSERT_TRUE(other.Exec("BEGIN EXCLUSIVE"));
+  EXPECT_EQ(opened.store->GetText("SavedGame", core::PrefStore::kMaxTextBytes), std::nullopt);
+  EXPECT_EQ(opened.store->GetText("Short", 3), "abc");
+  ASSERT_TRUE(other.Exec("COMMIT"));
 }
 
 TEST_F(PrefsFile, ValuesKeptAtTheEndAreWrittenWhenTheStoreCloses) {
@@ -182,12 +223,14 @@ TEST_F(PrefsFile, CorruptFileIsMovedAsideAndAFreshStoreUsed) {
 TEST_F(PrefsFile, DamagedPagesAreFoundAndTheFileMovedAside) {
   const fs::path path = dir_ / "prefs.sqlite";
   core::OpenPrefStore(path);
+  // The first page after the empty tables holds the rows inserted next.
+  const auto emptyPages = fs::file_size(path) / 4096;
   ASSERT_TRUE(OtherConnection(path).Exec(
       "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 599) "
       "INSERT INTO float_prefs SELECT 'RecordTimeA_' || i, i * 1.5 FROM n"));
   {
     std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
-    file.seekp(4096 * 5 + 300);
+    file.seekp(static_cast<std::streamoff>(4096 * emptyPages + 300));
     file << std::string(400, '\xab');
   }
   auto opened = core::OpenPrefStore(path);

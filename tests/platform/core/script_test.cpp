@@ -18,7 +18,10 @@ TEST(Script, BadLinesNameFileLineAndProblem) {
       {"# c\n\ntap 10 abc\n", "s.txt:3: \"abc\" is not a number"},
       {"wait 0\n", "s.txt:1: frame count \"0\" is not 1 to 100000"},
       {"wait -2s\n", "s.txt:1: wait time \"-2s\" is not 0s to 36000s"},
-      {"key Home\n", "s.txt:1: unknown key \"Home\" (PageUp, PageDown, Escape, Return, Space, F11, D, Left, Right, Up, Down, Tab, P, M, H, R, Other)"},
+      {"key Home\n", "s.txt:1: unknown key \"Home\" (PageUp, PageDown, Escape, Return, Space, F11, D, Left, Right, Up, Down, Tab, P, M, H, R, Z, Y, Other; Ctrl+ or Shift+ before one)"},
+      {"key Ctrl+Ctrl+Z\n", "s.txt:1: unknown key \"Ctrl+Ctrl+Z\" (PageUp, PageDown, Escape, Return, Space, F11, D, Left, Right, Up, Down, Tab, P, M, H, R, Z, Y, Other; Ctrl+ or Shift+ before one)"},
+      {"key Alt+Z\n", "s.txt:1: unknown key \"Alt+Z\" (PageUp, PageDown, Escape, Return, Space, F11, D, Left, Right, Up, Down, Tab, P, M, H, R, Z, Y, Other; Ctrl+ or Shift+ before one)"},
+      {"key Ctrl+\n", "s.txt:1: unknown key \"Ctrl+\" (PageUp, PageDown, Escape, Return, Space, F11, D, Left, Right, Up, Down, Tab, P, M, H, R, Z, Y, Other; Ctrl+ or Shift+ before one)"},
       {"down 12 1 1\n", "s.txt:1: finger \"12\" is not 0 to 9"},
       {"tap nan 1\n", "s.txt:1: \"nan\" is not a number"},
       {"pinch 1 1 -5 3 4\n", "s.txt:1: pinch distances must not be negative"},
@@ -39,6 +42,8 @@ class TouchProbe : public core::Component {
                std::to_string(static_cast<int>(t.phase)) + " ";
     }
     if (input.GetKeyDown(core::Key::PageUp)) frame += "PageUp ";
+    if (input.GetKeyDown(core::Key::Z, core::kCtrl)) frame += "Ctrl+Z ";
+    if (input.GetKeyDown(core::Key::Z, core::kCtrl | core::kShift)) frame += "Ctrl+Shift+Z ";
     frames.push_back(frame);
   }
   std::vector<std::string> frames;
@@ -47,7 +52,8 @@ class TouchProbe : public core::Component {
 TEST(Script, GesturesBecomeTouchesFrameByFrame) {
   testing_support::Headless h;
   auto& probe = h.engine().CreateObject("probe").AddComponent<TouchProbe>();
-  auto parsed = core::ParseScript("tap 100 50\nwait 2\npan 200 100 220 100 2\nkey PageUp\nwait 1\n", "s");
+  auto parsed = core::ParseScript(
+      "tap 100 50\nwait 2\npan 200 100 220 100 2\nkey PageUp\nwait 1\nkey Shift+Ctrl+Z\nwait 1\nkey Ctrl+Z\nwait 1\n", "s");
   ASSERT_TRUE(parsed.ok()) << parsed.error;
   core::ScriptPlayer player(parsed.steps);
   while (player.BeforeFrame(h.engine())) h.Step();
@@ -56,7 +62,7 @@ TEST(Script, GesturesBecomeTouchesFrameByFrame) {
   const std::vector<std::string> expected = {
       "0@100:0 ", "0@100:3 ", "", "",                   // tap, then the wait
       "0@160:0 1@240:0 ", "0@170:1 1@250:1 ", "0@180:1 1@260:1 ", "0@180:3 1@260:3 ",  // pan
-      "PageUp ", "",
+      "PageUp ", "Ctrl+Shift+Z ", "Ctrl+Z ", "",
   };
   EXPECT_EQ(probe.frames, expected);
 }

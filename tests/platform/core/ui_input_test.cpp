@@ -144,6 +144,14 @@ TEST(Input, TouchPhasesAndAPressReleasedWithinOneFrame) {
   in.BeginFrame();
   EXPECT_EQ(in.GetTouch(0).phase, core::TouchPhase::Stationary);
   EXPECT_FALSE(in.GetKeyDown(core::Key::PageDown)) << "a key is down for one frame";
+
+  // A chord counts only with exactly its modifiers; the plain query sees any.
+  in.KeyDown(core::Key::Z, core::kCtrl | core::kShift);
+  in.BeginFrame();
+  EXPECT_TRUE(in.GetKeyDown(core::Key::Z));
+  EXPECT_TRUE(in.GetKeyDown(core::Key::Z, core::kCtrl | core::kShift));
+  EXPECT_FALSE(in.GetKeyDown(core::Key::Z, core::kCtrl));
+  EXPECT_FALSE(in.GetKeyDown(core::Key::Z, core::kNoMods));
 }
 
 TEST(Particles, BurstLivesForItsLifetimeThenIsGone) {
