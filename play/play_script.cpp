@@ -247,8 +247,9 @@ float PlayScript::NextChangeIn() const {
     if (countdown >= 0) next = std::min(next, countdown);
   if (shownNote_) next = std::min(next, std::max(noteTime_, 0.0f));
   if (GameOverType == 0 && StartRunFlag) {
-    const float elapsed = engine().time() - StartRunTime;
-    if (elapsed < kLongestRun) next = std::min(next, std::floor(elapsed) + 1 - elapsed);
+    // A span of the double clock: a float reading is off by up to a second after weeks.
+    const double elapsed = engine().timeAsDouble() - StartRunTime;
+    if (elapsed < kLongestRun) next = std::min(next, static_cast<float>(std::floor(elapsed) + 1 - elapsed));
   }
   return next;
 }

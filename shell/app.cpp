@@ -148,7 +148,12 @@ std::unique_ptr<AppRun> AppRun::Start(const Options& options, const WindowFactor
   tessera::StartScript::UseAdvertIds(settings.settings.advertAppId, settings.settings.advertBannerId,
                                      settings.settings.advertInterstitialId);
 
-  StartSound(engine, options.headless, data.dir, openAudio);
+  // A window's sound device can take a tenth of a second to open, or to find
+  // that there is none: it opens after the first frame is shown. Until then the
+  // silent service holds the stored choice, so a sound switch shows it at once.
+  const bool soundAfterFirstFrame = !options.headless && openAudio;
+  if (soundAfterFirstFrame) tessera::ApplySoundSetting(engine);
+  else StartSound(engine, options.headless, data.dir, openAudio);
 
   engine.resources().assetRoot = data.dir.string();
   RegisterContent(engine);
@@ -169,6 +174,16 @@ std::unique_ptr<AppRun> AppRun::Start(const Options& options, const WindowFactor
   if (!options.script.empty() && loop.maxFrames < 0 && options.headless)
     loop.afterFrame = [player = run->player_.get()](core::Engine&) { return !player->finished(); };
   if (options.exitAfterFinish) StopAtFinish(loop, options.headless, run->finished_);
+  if (soundAfterFirstFrame) {
+    loop.afterFrame = [then = std::move(loop.afterFrame), dataDir = data.dir, openAudio,
+                       started = false](core::Engine& e) mutable {
+      if (!started) {
+        started = true;
+        StartSound(e, false, dataDir, openAudio);
+      }
+      return !then || then(e);
+    };
+  }
   return run;
 }
 

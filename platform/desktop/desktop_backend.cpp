@@ -367,6 +367,7 @@ void DesktopBackend::Render(const core::Engine& engine) {
     renderer_ = std::make_unique<render::Renderer>(*host_);
     renderer_->Init(samples_);
     renderer_->SetDrawSceneEveryFrame(redrawEveryFrame_);
+    renderer_->SetLogSweeps(std::getenv("TESSERA_RENDER_STATS") != nullptr);
   }
   const bool changed = renderer_->Gather(engine, drawable_);
   if (!changed && !forceRedraw_ && !redrawEveryFrame_) {

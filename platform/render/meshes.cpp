@@ -13,48 +13,51 @@ using glm::vec4;
 const vec4 kIvory{0.98f, 0.96f, 0.9f, 1.0f};
 const vec4 kJade{0.16f, 0.52f, 0.42f, 1.0f};
 
-// Coordinates along one axis of half-extent h: dense in the bevels, sparse in the flat.
-std::vector<float> AxisSamples(float h, float r, std::vector<float> extra = {}) {
-  std::vector<float> s;
-  const int bevelSteps = 1;  // software rasterizers pay per vertex: keep the tile light
-  for (int i = 0; i <= bevelSteps; ++i) s.push_back(-h + r * (1 - std::cos(1.5707963f * static_cast<float>(i) / bevelSteps)));
-  for (float e : extra) s.push_back(e);
-  for (int i = bevelSteps; i >= 0; --i) s.push_back(h - r * (1 - std::cos(1.5707963f * static_cast<float>(i) / bevelSteps)));
-  return s;
-}
-
-// A box whose edges and corners are rounded with radius r: every grid point of
-// the box surface is pushed out from the inner box by r along its offset.
+// A box whose edges and corners are rounded with radius r in one step: the
+// points of a 4 x 4 x 4 lattice on the box surface (each axis sampled at the
+// faces and where the bevels start), each pushed out from the inner box by r
+// along its offset. The faces share the points where they meet, so a software
+// rasterizer shades each once; the front is ivory, the back jade.
 MeshData RoundedBox(const std::string& name, vec3 size, float r) {
   MeshData mesh{name, {}, {}};
+  mesh.splitZ = kTileSeamZ;
+  mesh.lowerColor = kJade;
   const vec3 h = size * 0.5f;
   const vec3 inner = h - vec3(r);
-  // Extra z samples so the ivory front and the jade back meet along a crisp line.
-  const std::vector<float> axes[3] = {AxisSamples(h.x, r), AxisSamples(h.y, r), AxisSamples(h.z, r, {-0.012f, -0.009f})};
+  constexpr int kSamples = 4;
+  const auto sample = [&](int axis, int i) {
+    const float at[kSamples] = {-h[axis], -inner[axis], inner[axis], h[axis]};
+    return at[i];
+  };
+  // Vertex of each lattice point on the surface, made when first used.
+  std::uint32_t index[kSamples][kSamples][kSamples];
+  for (auto& plane : index)
+    for (auto& row : plane)
+      for (auto& v : row) v = UINT32_MAX;
+  const auto vertex = [&](int x, int y, int z) {
+    std::uint32_t& slot = index[x][y][z];
+    if (slot != UINT32_MAX) return slot;
+    const vec3 p(sample(0, x), sample(1, y), sample(2, z));
+    const vec3 core = glm::clamp(p, -inner, inner);
+    const vec3 offset = p - core;  // never zero on the surface
+    const vec3 n = glm::normalize(offset);
+    slot = static_cast<std::uint32_t>(mesh.vertices.size());
+    mesh.vertices.push_back({core + n * r, n, {0, 0}, kIvory});
+    return slot;
+  };
   for (int axis = 0; axis < 3; ++axis) {
     for (int sign = -1; sign <= 1; sign += 2) {
       const int ua = (axis + 1) % 3, va = (axis + 2) % 3;
-      const auto& us = axes[ua];
-      const auto& vs = axes[va];
-      const auto base = static_cast<std::uint32_t>(mesh.vertices.size());
-      for (std::size_t j = 0; j < vs.size(); ++j)
-        for (std::size_t i = 0; i < us.size(); ++i) {
-          vec3 p(0.0f);
-          p[axis] = static_cast<float>(sign) * h[axis];
-          p[ua] = us[i];
-          p[va] = vs[j];
-          const vec3 core = glm::clamp(p, -inner, inner);
-          const vec3 offset = p - core;
-          vec3 n = glm::length(offset) > 1e-6f ? glm::normalize(offset) : vec3(0.0f);
-          if (glm::length(n) < 0.5f) n[axis] = static_cast<float>(sign);
-          const vec3 pos = core + n * r;
-          const vec2 uv{static_cast<float>(i) / static_cast<float>(us.size() - 1), static_cast<float>(j) / static_cast<float>(vs.size() - 1)};
-          mesh.vertices.push_back({pos, n, uv, pos.z > -0.0105f ? kIvory : kJade});
-        }
-      const auto w = static_cast<std::uint32_t>(us.size());
-      for (std::uint32_t j = 0; j + 1 < vs.size(); ++j)
-        for (std::uint32_t i = 0; i + 1 < w; ++i) {
-          const std::uint32_t a = base + j * w + i, b = a + 1, c = a + w, d = c + 1;
+      const auto at = [&](int i, int j) {
+        int c[3];
+        c[axis] = sign < 0 ? 0 : kSamples - 1;
+        c[ua] = i;
+        c[va] = j;
+        return vertex(c[0], c[1], c[2]);
+      };
+      for (int j = 0; j + 1 < kSamples; ++j)
+        for (int i = 0; i + 1 < kSamples; ++i) {
+          const std::uint32_t a = at(i, j), b = at(i + 1, j), c = at(i, j + 1), d = at(i + 1, j + 1);
           if (sign > 0) mesh.indices.insert(mesh.indices.end(), {a, b, d, a, d, c});
           else mesh.indices.insert(mesh.indices.end(), {a, d, b, a, c, d});
         }
@@ -78,7 +81,8 @@ MeshData Block() {
     for (int sign = -1; sign <= 1; sign += 2) {
       vec3 n(0.0f), u(0.0f), v(0.0f);
       n[axis] = static_cast<float>(sign);
-      u[(axis + 1) % 3] = 0.5f;
+      // Wound outward on every face (right x up along the normal): back faces are culled.
+      u[(axis + 1) % 3] = 0.5f * static_cast<float>(sign);
       v[(axis + 2) % 3] = 0.5f;
       AddQuad(mesh, n * 0.5f, u, v, n, {0, 0}, {1, 1});
     }

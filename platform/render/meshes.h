@@ -2,6 +2,7 @@
 // Mesh geometry the renderer knows by name, built on the CPU once at start-up.
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -20,11 +21,17 @@ struct MeshData {
   std::string name;
   std::vector<Vertex> vertices;
   std::vector<std::uint32_t> indices;
+  // Below this local z the mesh takes lowerColor instead of its vertex colour,
+  // decided per pixel, so that a two-tone body needs no rows of vertices along its seam.
+  float splitZ = -std::numeric_limits<float>::infinity();
+  glm::vec4 lowerColor{1.0f};
 };
 
 // Tile proportions follow the cell pitch (0.26 x 0.28 x 0.115) with a small gap.
 inline constexpr glm::vec3 kTileSize{0.25f, 0.27f, 0.11f};
 inline constexpr float kTileBevel = 0.02f;
+// Where the tile's ivory front meets its jade back, along its local z.
+inline constexpr float kTileSeamZ = -0.0105f;
 // The picture on a tile's front.
 inline constexpr glm::vec2 kFaceSize{0.21f, 0.23f};
 // Marker plate, slightly larger than a tile front, and its offset from the marker's origin.

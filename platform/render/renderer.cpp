@@ -42,12 +42,16 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uEye;
 uniform int uUnlit;
+uniform vec4 uLowerColor;
 out vec2 vUv;
 out vec4 vColor;
+flat out vec4 vLower;
+out vec3 vLight;
 out vec3 vSpecular;
+out float vLocalZ;
 void main() {
   vec4 world = iModel * vec4(aPos, 1.0);
-  vec4 color = aColor * uColor * iTint;
+  vLight = vec3(1.0);
   vSpecular = vec3(0.0);
   if (uUnlit == 0) {
     vec3 n = normalize(mat3(iModel) * aNormal);
@@ -55,22 +59,29 @@ void main() {
     if (dot(n, v) < 0.0) n = -n;  // two-sided: plates and quads seen from behind
     vec3 l = -normalize(uLightDir);
     float diffuse = max(dot(n, l), 0.0);
-    color.rgb *= uAmbient + uLightColor * diffuse;
+    vLight = uAmbient + uLightColor * diffuse;
     vSpecular = uLightColor * pow(max(dot(n, normalize(l + v)), 0.0), 40.0) * 0.25;
   }
   vUv = aUv;
-  vColor = color;
+  vColor = aColor * uColor * iTint;
+  vLower = uLowerColor * uColor * iTint;
+  vLocalZ = aPos.z;
   gl_Position = uViewProj * world;
 })";
 
 const char* kMeshFs = R"(in vec2 vUv;
 in vec4 vColor;
+flat in vec4 vLower;
+in vec3 vLight;
 in vec3 vSpecular;
+in float vLocalZ;
 uniform sampler2D uTex;
+uniform float uSplitZ;
 out vec4 fragColor;
 void main() {
-  vec4 base = texture(uTex, vUv) * vColor;
-  fragColor = vec4(base.rgb + vSpecular, base.a);
+  vec4 tone = vLocalZ < uSplitZ ? vLower : vColor;
+  vec4 base = texture(uTex, vUv) * tone;
+  fragColor = vec4(base.rgb * vLight + vSpecular, base.a);
 })";
 
 // Camera-facing particles and the UI (whose 2D positions read z = 0) share one
@@ -144,13 +155,15 @@ void SetSampling(bool mipmaps) {
 // A picture and its mip chain down to 1 x 1, made here rather than by the
 // driver (a software driver compiles blit shaders for that), leaving out the
 // first levels that the drawn size never samples.
-unsigned UploadMipmapped(Picture picture, int dropLevels) {
+unsigned UploadMipmapped(Picture picture, int dropLevels, std::size_t* bytes = nullptr) {
   for (int i = 0; i < dropLevels && (picture.width > 1 || picture.height > 1); ++i) picture = HalfSize(picture);
   unsigned id = 0;
   glGenTextures(1, &id);
   glBindTexture(GL_TEXTURE_2D, id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  if (bytes) *bytes = 0;
   for (int level = 0;; ++level) {
+    if (bytes) *bytes += picture.rgba.size();
     glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, picture.width, picture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, picture.rgba.data());
     if (picture.width == 1 && picture.height == 1) break;
     picture = HalfSize(picture);
@@ -178,8 +191,11 @@ std::uint64_t Key(int mesh, const core::Material* material) {
 }  // namespace
 
 int LevelsToDrop(int width, int height, float drawnPixels) {
+  // A level is never sampled when the next one is nearer the drawn size in
+  // log2 terms, that is when its side exceeds the drawn size by more than sqrt 2.
+  constexpr float kSqrt2 = 1.41421356f;
   int levels = 0;
-  for (int side = std::max(width, height); side > 1 && static_cast<float>(side / 2) >= drawnPixels; side /= 2) ++levels;
+  for (int side = std::max(width, height); side > 1 && static_cast<float>(side) > drawnPixels * kSqrt2; side /= 2) ++levels;
   return levels;
 }
 
@@ -243,7 +259,9 @@ void Renderer::Init(int samples) {
       p[0] = p[1] = p[2] = 255;
       p[3] = static_cast<std::uint8_t>(a * a * 255.0f);
     }
-  textures_[""] = {UploadMipmapped(std::move(dot), 0), 64, 64, 0, true};
+  TextureInfo dotInfo{0, 64, 64, 0, true};
+  dotInfo.id = UploadMipmapped(std::move(dot), 0, &dotInfo.bytes);
+  textures_[""] = dotInfo;
 
   glGenBuffers(1, &instanceVbo_);
   auto makeDynamic = [](unsigned& vao, unsigned& vbo, bool threeD) {
@@ -294,6 +312,8 @@ bool Renderer::EnsureMeshes() {
       glVertexAttribDivisor(4 + c, 1);
     }
     m.indexCount = static_cast<int>(data.indices.size());
+    m.splitZ = std::max(data.splitZ, -std::numeric_limits<float>::max());  // GLSL has no infinity
+    m.lowerColor = data.lowerColor;
     glm::vec3 low(0.0f), high(0.0f);
     for (const Vertex& v : data.vertices) {
       low = glm::min(low, v.position);
@@ -318,7 +338,8 @@ bool Renderer::EnsureMeshProgram() {
   }
   // Uniform locations are fixed once a program is linked.
   const auto at = [this](const char* name) { return glGetUniformLocation(meshProgram_, name); };
-  meshUniforms_ = {at("uColor"), at("uUnlit"), at("uViewProj"), at("uLightDir"), at("uLightColor"), at("uAmbient"), at("uEye"), at("uTex")};
+  meshUniforms_ = {at("uColor"), at("uUnlit"), at("uViewProj"), at("uLightDir"), at("uLightColor"), at("uAmbient"), at("uEye"), at("uTex"),
+                   at("uSplitZ"), at("uLowerColor")};
   return true;
 }
 
@@ -376,7 +397,7 @@ bool Renderer::LoadTexture(const std::string& path, float drawnPixels, TextureIn
   }
   const int drop = LevelsToDrop(picture.width, picture.height, drawnPixels);
   info = {0, picture.width, picture.height, drop, true};
-  info.id = UploadMipmapped(std::move(picture), drop);
+  info.id = UploadMipmapped(std::move(picture), drop, &info.bytes);
   return true;
 }
 
@@ -389,14 +410,20 @@ void Renderer::SweepAfterLoad(long sceneLoads) {
     return;
   }
   if (framesToSweep_ <= 0 || --framesToSweep_ > 0) return;
+  std::size_t freed = 0, keptBytes = 0;
   for (auto it = textures_.begin(); it != textures_.end();) {
     if (it->second.usedSinceLoad || it->second.id == white_) {
+      keptBytes += it->second.bytes;
       ++it;
       continue;
     }
     glDeleteTextures(1, &it->second.id);
     it = textures_.erase(it);
+    ++freed;
   }
+  if (logSweeps_)
+    host_.Log("renderer: after the scene load, " + std::to_string(textures_.size()) + " pictures on the GPU (" +
+              std::to_string(keptBytes / 1024) + " KB with their mip levels), " + std::to_string(freed) + " freed");
   // With the textures go the start-up's passing allocations (shader compiles, decoding).
   host_.ReturnFreedMemory();
 }
@@ -700,6 +727,8 @@ void Renderer::DrawRun(const DrawItem* items, std::size_t count, std::size_t ins
   const unsigned texture = material && !material->texture.empty() ? Texture(material->texture, pixels).id : white_;
   glUniform4fv(meshUniforms_.color, 1, glm::value_ptr(color));
   glUniform1i(meshUniforms_.unlit, material && material->unlit ? 1 : 0);
+  glUniform1f(meshUniforms_.splitZ, mesh.splitZ);
+  glUniform4fv(meshUniforms_.lowerColor, 1, glm::value_ptr(mesh.lowerColor));
   glBindTexture(GL_TEXTURE_2D, texture);
   glBindVertexArray(mesh.vao);
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);

@@ -40,8 +40,10 @@ class RenderHost;
 struct Picture;
 
 // Mip levels of a picture to leave out when it is drawn at most `drawnPixels`
-// across its longer side: the levels larger than the one that size samples
-// (a sampler picks the level nearest the drawn size, never a larger one).
+// across its longer side: those finer than the level a nearest-mip sampler
+// (GL_LINEAR_MIPMAP_NEAREST, as every picture is sampled) picks at that size,
+// level round(log2(side / drawn)) with a tie going to the finer one. Drawn
+// smaller, it picks a coarser level still, so nothing it samples is left out.
 int LevelsToDrop(int width, int height, float drawnPixels);
 // The next mip level of an RGBA picture: each pixel the mean of the 2 x 2 it covers.
 Picture HalfSize(const Picture& picture);
@@ -69,6 +71,8 @@ class Renderer {
   void Invalidate() { lastHash_ = 0; }
   // Benchmarks: draw the 3D scene every frame instead of copying the kept one.
   void SetDrawSceneEveryFrame(bool on) { drawSceneEveryFrame_ = on; }
+  // Logs what is kept and freed after each scene load.
+  void SetLogSweeps(bool on) { logSweeps_ = on; }
 
   int drawCalls() const { return drawCalls_; }
   // Draw calls of the last frame that drew the 3D scene, not just the UI over the kept copy.
@@ -78,12 +82,15 @@ class Renderer {
   struct GpuMesh {
     unsigned vao = 0, vbo = 0, ebo = 0;
     int indexCount = 0;
+    float splitZ = 0;  // below it, lowerColor (see MeshData)
+    glm::vec4 lowerColor{1.0f};
   };
   struct TextureInfo {
     unsigned id = 0;
     int width = 1, height = 1;  // of the picture file
     int droppedLevels = 0;      // mip levels left out, as its drawn size allows
     bool usedSinceLoad = true;
+    std::size_t bytes = 0;  // uploaded, all levels
   };
   struct DrawItem {
     std::uint64_t key;  // mesh and material, for batching
@@ -164,7 +171,7 @@ class Renderer {
   unsigned white_ = 0;
   unsigned meshProgram_ = 0, spriteProgram_ = 0;
   struct MeshUniforms {
-    int color, unlit, viewProj, lightDir, lightColor, ambient, eye, tex;
+    int color, unlit, viewProj, lightDir, lightColor, ambient, eye, tex, splitZ, lowerColor;
   } meshUniforms_{};
   struct SpriteUniforms {
     int viewProj, tex;
@@ -202,6 +209,7 @@ class Renderer {
   std::uint64_t hash_ = 0, lastHash_ = 0, sceneHash_ = 0, lastSceneHash_ = 0;
   int samples_ = 0;
   bool drawSceneEveryFrame_ = false;
+  bool logSweeps_ = false;
   int sceneFrameDrawCalls_ = 0;
   bool cacheValid_ = false;  // the offscreen buffer holds the frame of lastSceneHash_
   unsigned sceneFbo_ = 0, sceneBuffers_[2] = {0, 0};

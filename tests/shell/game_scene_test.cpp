@@ -269,28 +269,33 @@ TEST(GameScene, LeavingRightAfterTheLastPairStillStoresTheRecord) {
 namespace {
 
 // What the desktop loop sleeps on: a settled game screen changes nothing before
-// the clock's next whole second, and every running timer counts as due.
+// the clock's next whole second, and every running timer counts as due. The
+// same after weeks of uptime, where engine time read as a float is off by a second.
 TEST(GameScene, SettledScreenIsStillUntilTheClockTicksAndRunningTimersAreDue) {
-  GameScene scene;
-  scene.Load(0, 0);
-  core::Engine& e = scene.h.engine();
-  EXPECT_LE(e.NextChangeIn(), std::max(scene.screen->StepCount, 0.0f) + 1e-5f) << "the opening's steps";
-  scene.PlayUntilReady();
-  scene.h.Step(120);  // the camera's framing moves end
+  for (const double uptime : {0.0, 4194304.3}) {
+    SCOPED_TRACE(testing::Message() << "uptime " << uptime << " s");
+    GameScene scene;
+    scene.h.engine().SetUptime(uptime);
+    scene.Load(0, 0);
+    core::Engine& e = scene.h.engine();
+    EXPECT_LE(e.NextChangeIn(), std::max(scene.screen->StepCount, 0.0f) + 1e-5f) << "the opening's steps";
+    scene.PlayUntilReady();
+    scene.h.Step(120);  // the camera's framing moves end
 
-  const float next = e.NextChangeIn();
-  EXPECT_GT(next, 0.0f);
-  EXPECT_LE(next, 1.0f);
-  const core::UiText* clock = e.Find("MenuPanel/Canvas/TimeText")->GetComponent<core::UiText>();
-  const std::string shown = clock->text;
-  scene.h.StepSeconds(next - 0.02f);
-  EXPECT_EQ(clock->text, shown);
-  scene.h.StepSeconds(0.04f);
-  EXPECT_NE(clock->text, shown);
+    const float next = e.NextChangeIn();
+    EXPECT_GT(next, 0.0f);
+    EXPECT_LE(next, 1.0f);
+    const core::UiText* clock = e.Find("MenuPanel/Canvas/TimeText")->GetComponent<core::UiText>();
+    const std::string shown = clock->text;
+    scene.h.StepSeconds(next - 0.02f);
+    EXPECT_EQ(clock->text, shown);
+    scene.h.StepSeconds(0.04f);
+    EXPECT_NE(clock->text, shown);
 
-  scene.board->SetHint(0);
-  ASSERT_GT(scene.board->ShowHintTime, 0.0f);
-  EXPECT_LE(e.NextChangeIn(), scene.board->ShowHintTime);
+    scene.board->SetHint(0);
+    ASSERT_GT(scene.board->ShowHintTime, 0.0f);
+    EXPECT_LE(e.NextChangeIn(), scene.board->ShowHintTime);
+  }
 }
 
 }  // namespace

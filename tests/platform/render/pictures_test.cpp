@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "platform/render/render_host.h"
+#include "platform/render/renderer.h"
+
+namespace {
+
+// The level GL_LINEAR_MIPMAP_NEAREST samples, by the GL rule: lambda =
+// log2(side / drawn); level 0 up to lambda 0.5, else ceil(lambda + 0.5) - 1,
+// never past the 1 x 1 level.
+int SampledLevel(int side, float drawn) {
+  const double lambda = std::log2(static_cast<double>(side) / drawn);
+  const int levels = static_cast<int>(std::log2(side));
+  if (lambda <= 0.5) return 0;
+  return std::min(levels, static_cast<int>(std::ceil(lambda + 0.5)) - 1);
+}
+
+TEST(MipLevels, TheFinestLevelKeptIsTheOneTheSamplerPicks) {
+  struct Case {
+    int width, height;
+    float drawn;
+    int dropped;
+  };
+  const Case cases[] = {
+      {256, 256, 71.7f, 2},    // a face on a 64-tile board
+      {256, 256, 91.0f, 1},    // just past the 128 level's half-way mark
+      {256, 256, 181.0f, 1},
+      {256, 256, 181.1f, 0},   // sqrt 2 below the full size: still the full size
+      {256, 256, 256.0f, 0},
+      {256, 256, 900.0f, 0},   // magnified
+      {1280, 120, 853.3f, 1},  // the banner strip at 1280 x 720
+      {160, 160, 113.4f, 0},   // a round button
+      {256, 64, 0.5f, 8},      // down to 1 x 1 and no further
+      {1, 1, 0.01f, 0},
+      {256, 256, std::numeric_limits<float>::max(), 0},  // drawn whole (particles)
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " drawn " << c.drawn);
+    EXPECT_EQ(render::LevelsToDrop(c.width, c.height, c.drawn), c.dropped);
+  }
+  // Every size in between: never a level the sampler reads left out, never one kept that it cannot read.
+  for (float drawn = 1.0f; drawn < 600.0f; drawn *= 1.01f)
+    ASSERT_EQ(render::LevelsToDrop(512, 256, drawn), SampledLevel(512, drawn)) << "drawn " << drawn;
+}
+
+TEST(MipLevels, HalfSizeAveragesEachTwoByTwoAndClampsAnOddEdge) {
+  render::Picture picture;
+  picture.width = 3;
+  picture.height = 2;
+  // Red values per pixel, rows top down; green, blue and alpha follow from them.
+  const std::uint8_t red[6] = {0, 100, 255, 10, 30, 255};
+  for (std::uint8_t r : red) picture.rgba.insert(picture.rgba.end(), {r, static_cast<std::uint8_t>(255 - r), 7, 255});
+
+  const render::Picture half = render::HalfSize(picture);
+  ASSERT_EQ(half.width, 1);
+  ASSERT_EQ(half.height, 1);
+  ASSERT_EQ(half.rgba.size(), 4u);
+  EXPECT_EQ(half.rgba[0], 35);   // (0 + 100 + 10 + 30) / 4
+  EXPECT_EQ(half.rgba[1], 220);  // (255 + 155 + 245 + 225) / 4
+  EXPECT_EQ(half.rgba[2], 7);
+  EXPECT_EQ(half.rgba[3], 255);
+
+  render::Picture column;
+  column.width = 1;
+  column.height = 4;
+  for (std::uint8_t r : {0, 40, 80, 120}) column.rgba.insert(column.rgba.end(), {r, r, r, r});
+  const render::Picture halfColumn = render::HalfSize(column);
+  ASSERT_EQ(halfColumn.width, 1);
+  ASSERT_EQ(halfColumn.height, 2);
+  EXPECT_EQ(halfColumn.rgba[0], 20);
+  EXPECT_EQ(halfColumn.rgba[4], 100);
+}
+
+}  // namespace
