@@ -40,7 +40,8 @@ const std::vector<Screen>& Screens() {
         "MenuPanel/Canvas/PbHome"}},
       {tessera::scenes::kClassicGame,
        {"MenuPanel/Canvas/LevelText", "MenuPanel/Canvas/TilesText", "MenuPanel/Canvas/TimeText",
-        "MenuPanel/Canvas/PbHint", "MenuPanel/Canvas/PbReshuffle", "MenuPanel/Canvas/PbHome"}},
+        "MenuPanel/Canvas/PbHint", "MenuPanel/Canvas/PbReshuffle", "MenuPanel/Canvas/PbHome", "MenuPanel/Canvas/PbPause",
+        "MenuPanel/Canvas/PbSound", "MenuPanel/Canvas/PbUndo", "MenuPanel/Canvas/PbRedo", "MenuPanel/Canvas/PbRestart"}},
   };
   return screens;
 }
