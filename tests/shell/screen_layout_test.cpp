@@ -32,7 +32,7 @@ struct Screen {
 const std::vector<Screen>& Screens() {
   static const std::vector<Screen> screens = {
       {tessera::scenes::kMenu,
-       {"MenuPanel/Canvas/Title", "MenuPanel/Canvas/PbRandom", "MenuPanel/Canvas/PbChallenge", "MenuPanel/Canvas/PbHelp",
+       {"MenuPanel/Canvas/Title", "MenuPanel/Canvas/PbContinue", "MenuPanel/Canvas/PbRandom", "MenuPanel/Canvas/PbChallenge", "MenuPanel/Canvas/PbHelp",
         "MenuPanel/Canvas/PbDim", "MenuPanel/Canvas/StylePanel"}},
       {tessera::scenes::kClassicSelect, {}},
       {tessera::scenes::kChallengeLadder,
