@@ -63,11 +63,17 @@ LensSettings BoardLensFor(core::vec2 screen, const BoardRoom& room, const std::o
   // board keeps to the screen's middle unless leaning to the wider side gains.
   const float left = std::clamp(room.betweenLeft, 0.0f, screen.x * 0.5f);
   const float right = std::clamp(room.betweenRight, screen.x * 0.5f, screen.x);
+  // The left column stands on the corner: beside it the room starts above the
+  // corner buttons, and across the whole width above the column.
+  const float column = std::clamp(room.columnRight, 0.0f, left);
+  const float cornerTop = std::clamp(room.buttonsTop, 0.0f, top * 0.5f);
+  const float aboveAll = std::clamp(std::max(room.buttonsTop, room.columnTop), 0.0f, top * 0.75f);
   const float half = std::min(screen.x * 0.5f - left, right - screen.x * 0.5f);
   const Fit rooms[] = {
       FitRoom(screen, {screen.x * 0.5f - half, 0, screen.x * 0.5f + half, top}, board),
-      FitRoom(screen, {0, std::clamp(room.buttonsTop, 0.0f, top * 0.5f), screen.x, top}, board),
+      FitRoom(screen, {0, aboveAll, screen.x, top}, board),
       FitRoom(screen, {left, 0, right, top}, board),
+      FitRoom(screen, {column, cornerTop, screen.x, top}, board),
   };
   const Fit* fit = &rooms[0];
   for (const Fit& f : rooms)
@@ -118,6 +124,11 @@ BoardRoom BoardLens::Room(core::vec2 screen) const {
     room.buttonsTop = std::max(room.buttonsTop, r.y + r.w);
     if (r.x + r.z * 0.5f < screen.x * 0.5f) room.betweenLeft = std::max(room.betweenLeft, r.x + r.z);
     else room.betweenRight = std::min(room.betweenRight, r.x);
+  }
+  for (const core::UiRect* button : columnButtons) {
+    const core::vec4 r = button->ScreenRect();
+    room.columnRight = std::max(room.columnRight, r.x + r.z);
+    room.columnTop = std::max(room.columnTop, r.y + r.w);
   }
   return room;
 }

@@ -39,12 +39,15 @@ struct BoardExtent {
 
 // Where the board may show, in pixels from the bottom left: under the top bar,
 // and either above the buttons in the bottom corners or, down to the bottom
-// edge, between them.
+// edge, between them. A column of buttons standing on the bottom left corner
+// is kept clear too: the board goes above it, beside it, or between the corners.
 struct BoardRoom {
   float top;                  // the top bar's lower edge
   float buttonsTop;           // the highest top edge of the corner buttons (0: none)
   float betweenLeft;          // the corner buttons' inner edges (0 and the width: none)
   float betweenRight;
+  float columnRight = 0;      // the left column's right edge (0: none)
+  float columnTop = 0;        // and its top edge
 };
 
 // The whole screen, nothing in the way.
@@ -64,6 +67,7 @@ class BoardLens : public core::Component {
   // From the scene layout; without them the whole screen is the room.
   const core::UiRect* topBar = nullptr;
   std::vector<const core::UiRect*> cornerButtons;
+  std::vector<const core::UiRect*> columnButtons;  // stacked above the bottom left corner
 
   void OnStart() override;
   void OnFrame() override;

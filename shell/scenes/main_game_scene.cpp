@@ -131,9 +131,9 @@ void PlaceMenuPanel(Layout& ui, core::GameObject& canvas, core::GameObject& scre
   ui.Button("PbHome", canvas, {kBottomLeft, kBottomLeft, kBottomLeft, {margin, margin}, {button, button}}, "UI/ButtonHome",
             "UI/ButtonHomePressed", screen, TESSERA_MESSAGE(tessera::PlayScript, OnButtonHome));
 
-  // Undo, redo and restart: a small row of their own above home, kept low. The
-  // lens leaves them out of its room: held to it, some boards would not fit a
-  // squarish window at all, and there a board's corner may pass under them.
+  // Undo, redo and restart: a small column of their own on home, undo nearest.
+  // Standing in the left margin it costs the board little width, where a row
+  // above home would cost a squarish window the height the board needs.
   constexpr float small = 96, gap = 12;
   const vec2 anchor = kBottomLeft;
   const vec2 first{margin, margin + button + 14};
@@ -147,12 +147,12 @@ void PlaceMenuPanel(Layout& ui, core::GameObject& canvas, core::GameObject& scre
       {"PbRedo", "UI/ButtonRedo", "UI/ButtonRedoPressed", TESSERA_MESSAGE(tessera::PlayScript, OnButtonRedo)},
       {"PbRestart", "UI/ButtonRestart", "UI/ButtonRestartPressed", TESSERA_MESSAGE(tessera::PlayScript, OnButtonRestart)},
   };
-  float x = first.x;
+  float y = first.y;
   for (const auto& h : history) {
-    core::GameObject& b = ui.Button(h.name, canvas, {anchor, anchor, kBottomLeft, {x, first.y}, {small, small}}, h.sprite,
+    core::GameObject& b = ui.Button(h.name, canvas, {anchor, anchor, kBottomLeft, {first.x, y}, {small, small}}, h.sprite,
                                     h.pressed, screen, h.method)
                               .gameObject();
-    x += small + gap;
+    y += small + gap;
     if (!ui.placing() && h.name != std::string_view("PbRestart"))
       b.AddComponent<HistoryLook>(*b.GetComponent<core::UiImage>(), board, h.name == std::string_view("PbRedo"));
   }
@@ -291,6 +291,8 @@ void BuildMainGame(core::Engine& engine) {
   for (const char* button : {"MenuPanel/Canvas/PbHome", "MenuPanel/Canvas/PbHint", "MenuPanel/Canvas/PbReshuffle",
                              "MenuPanel/Canvas/PbPause", "MenuPanel/Canvas/PbSound"})
     lens.cornerButtons.push_back(engine.Find(button)->GetComponent<core::UiRect>());
+  for (const char* button : {"MenuPanel/Canvas/PbUndo", "MenuPanel/Canvas/PbRedo", "MenuPanel/Canvas/PbRestart"})
+    lens.columnButtons.push_back(engine.Find(button)->GetComponent<core::UiRect>());
 }
 
 }  // namespace shell

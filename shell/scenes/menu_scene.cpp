@@ -1,4 +1,4 @@
-// "Menu": the title, the three main buttons, the switch that dims blocked
+// "Menu": the title, continue and the three main buttons, the switch that dims blocked
 // tiles, the theme panel and the help picture over everything. The top strip
 // (kBannerStrip) stays free for the banner.
 
@@ -43,8 +43,10 @@ constexpr ThemeButton kThemeButtons[] = {
     {"PbStyleStm", "MenuSprite/style_stm"},
 };
 
-// The menu is a column under the banner strip: the title, the three main
-// buttons, the dim switch and the theme panel at the bottom. Sizes are those
+// The menu is a column under the banner strip: the title, continue and the
+// three main buttons, the dim switch and the theme panel at the bottom.
+// Continue's place is kept while it is hidden, so the buttons never move under
+// a finger when it shows. Sizes are those
 // of a wide canvas (1080 high), scaled to fit whatever canvas the window
 // gives, and up to a quarter larger on phones; spare height goes into the gaps.
 constexpr vec2 kTitle{750, 200};
@@ -55,6 +57,9 @@ constexpr float kThemeSide = 180, kThemeGap = kThemeSide / 6;
 constexpr float kThemesWidth = 4 * kThemeSide + 3 * kThemeGap;
 constexpr float kGapUnderTitle = 30, kGapUnderButtons = 20, kGapOverThemes = 30;
 constexpr float kTopPad = 10;
+// Continue first, then the three main buttons: the steps between the first's
+// centre and the last's.
+constexpr float kColumnButtons = 3;
 
 struct MenuColumn {
   float scale;
@@ -67,7 +72,7 @@ struct MenuColumn {
 MenuColumn FitColumn(vec2 canvas, bool tall) {
   const float bottom = tall ? 160.0f : 40.0f;
   const float room = canvas.y - kBannerStrip - kTopPad - bottom;
-  const float buttons = 2 * kMainStep + kMainButton.y;
+  const float buttons = kColumnButtons * kMainStep + kMainButton.y;
   const float content = kTitle.y + kGapUnderTitle + buttons + kGapUnderButtons + kSwitch.y + kGapOverThemes + kThemeSide;
   const float widest = std::max({kTitle.x, kMainButton.x, kThemesWidth});
   const float scale = std::min({tall ? 1.25f : 1.0f, room / content, (canvas.x - 80) / widest});
@@ -87,7 +92,7 @@ void PlaceMainButtons(Layout& ui, core::GameObject& canvas, core::GameObject& sc
   for (int i = 0; i < 3; ++i) {
     const MainButton& b = kMainButtons[i];
     const std::string pressed = std::string(b.sprite) + "1";
-    const float y = at.buttonsTop + (kMainButton.y / 2 + kMainStep * static_cast<float>(i)) * k;
+    const float y = at.buttonsTop + (kMainButton.y / 2 + kMainStep * static_cast<float>(i + 1)) * k;
     ui.Button(b.name, canvas, {kTopCentre, kTopCentre, kCentre, {0, -y}, kMainButton * k}, b.sprite, pressed.c_str(),
               screen, b.method);
   }
@@ -143,25 +148,12 @@ void PlaceStylePanel(Layout& ui, core::GameObject& canvas, core::GameObject& scr
   }
 }
 
-// Continue shows only while a level is kept. Where the column leaves room under
-// the switch (tall screens), it goes there; otherwise beside the first button,
-// smaller where the window is too narrow for it at full size.
-void PlaceContinue(Layout& ui, core::GameObject& canvas, core::GameObject& screen, const MenuColumn& at, vec2 size) {
+// Continue shows only while a level is kept, at the head of the column.
+void PlaceContinue(Layout& ui, core::GameObject& canvas, core::GameObject& screen, const MenuColumn& at) {
   const float k = at.scale;
-  const vec2 button = kMainButton * k;
-  const float switchBottom = at.switchTop + kSwitch.y * k;
-  const float themesTop = size.y - at.themesBottom - kThemeSide * k;
-  vec2 centre{0, -(switchBottom + themesTop) / 2};
-  float fit = 1;
-  if (themesTop - switchBottom < button.y + 40) {
-    // Right of the column, as large as the room there allows.
-    const float room = size.x / 2 - button.x / 2 - 80;
-    fit = std::clamp(room / button.x, 0.5f, 1.0f);
-    centre = {button.x / 2 + 40 + button.x * fit / 2, -(at.buttonsTop + button.y / 2)};
-  }
-  core::UiButton& continueButton =
-      ui.Button("PbContinue", canvas, {kTopCentre, kTopCentre, kCentre, centre, button * fit}, "MenuSprite/pb_continue",
-                "MenuSprite/pb_continue1", screen, TESSERA_MESSAGE(tessera::MenuScript, OnButtonContinue));
+  core::UiButton& continueButton = ui.Button(
+      "PbContinue", canvas, {kTopCentre, kTopCentre, kCentre, {0, -(at.buttonsTop + kMainButton.y / 2 * k)}, kMainButton * k},
+      "MenuSprite/pb_continue", "MenuSprite/pb_continue1", screen, TESSERA_MESSAGE(tessera::MenuScript, OnButtonContinue));
   if (!ui.placing()) continueButton.gameObject().SetActive(false);
 }
 
@@ -180,7 +172,7 @@ void PlaceMenu(Layout& ui, core::GameObject& canvas, tessera::MenuScript& menu) 
   PlaceMainButtons(ui, canvas, screen, at);
   PlaceDimSwitch(ui, canvas, menu, at);
   PlaceStylePanel(ui, canvas, screen, at);
-  PlaceContinue(ui, canvas, screen, at, size);
+  PlaceContinue(ui, canvas, screen, at);
 
   // Last, so it draws over the buttons and takes the presses that land on it;
   // centred in the room under the banner strip.

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "board/board_resources.h"
@@ -34,13 +36,20 @@ struct BoardView {
   float smallestFreeFace = 1e9f;  // pixels, the height of a free tile's picture
   std::vector<float> freeFaces;
   float roomTop = 0;              // pixels, the lower edge of the top bar
+  std::vector<std::pair<const char*, core::vec4>> buttons;  // pixels: x, y, width, height
 };
+
+// Every button on the game screen during play.
+constexpr const char* kPlayButtons[] = {"PbHome", "PbHint", "PbReshuffle", "PbPause", "PbSound",
+                                        "PbUndo", "PbRedo",  "PbRestart"};
 
 BoardView Measure(core::Engine& e, const MakeCube& board) {
   const auto* camera = e.Find("Main Camera")->GetComponent<core::Camera>();
   const vec2 screen = e.screenSize();
   BoardView view;
   view.roomTop = e.Find("MenuPanel/Canvas/TopImage")->GetComponent<core::UiRect>()->ScreenRect().y;
+  for (const char* name : kPlayButtons)
+    view.buttons.emplace_back(name, e.Find(std::string("MenuPanel/Canvas/") + name)->GetComponent<core::UiRect>()->ScreenRect());
   const vec3 half = vec3(tessera::kTileWidth, tessera::kTileHeight, tessera::kTileDepth) * 0.5f;
   for (int z = 0; z < MakeCube::kGridZ; ++z)
     for (int y = 1; y < MakeCube::kGridY; ++y)
@@ -103,7 +112,7 @@ TEST(BoardView, ADesktopWindowShowsTheBoardLarge) {
 }
 
 // Every classic level, on shapes from 9:21 to 21:9 and down to 640 x 480,
-// opens inside the window and under the top bar.
+// opens inside the window, under the top bar and clear of every button.
 TEST(BoardView, EveryClassicLevelOpensInsideTheRoomOnEveryShape) {
   const vec2 sizes[] = {{1080, 2520}, {1125, 2436}, {720, 1000}, {1000, 1000}, {640, 480}, {1280, 720}, {2520, 1080}};
   for (const vec2 size : sizes)
@@ -112,6 +121,11 @@ TEST(BoardView, EveryClassicLevelOpensInsideTheRoomOnEveryShape) {
       EXPECT_TRUE(v.low.x >= 0 && v.low.y >= 0 && v.high.x <= size.x && v.high.y <= v.roomTop)
           << "classic " << level << " at " << size.x << "x" << size.y << ": x " << v.low.x << ".." << v.high.x << ", y "
           << v.low.y << ".." << v.high.y << " under a bar at " << v.roomTop;
+      for (const auto& [name, r] : v.buttons)
+        EXPECT_FALSE(v.low.x < r.x + r.z && r.x < v.high.x && v.low.y < r.y + r.w && r.y < v.high.y)
+            << "classic " << level << " at " << size.x << "x" << size.y << ": the board (x " << v.low.x << ".."
+            << v.high.x << ", y " << v.low.y << ".." << v.high.y << ") over " << name << " (" << r.x << ", " << r.y
+            << ", " << r.z << "x" << r.w << ")";
     }
 }
 

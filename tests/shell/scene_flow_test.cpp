@@ -161,6 +161,8 @@ waitfor MenuScript 2s
 wait 0.6s
 key Return
 wait 1
+key Down
+wait 1
 key Return
 waitfor MenuPanel/Canvas/PbHome 2s
 wait 0.6s

@@ -32,7 +32,7 @@ struct Screen {
 const std::vector<Screen>& Screens() {
   static const std::vector<Screen> screens = {
       {tessera::scenes::kMenu,
-       {"MenuPanel/Canvas/Title", "MenuPanel/Canvas/PbRandom", "MenuPanel/Canvas/PbChallenge", "MenuPanel/Canvas/PbHelp",
+       {"MenuPanel/Canvas/Title", "MenuPanel/Canvas/PbContinue", "MenuPanel/Canvas/PbRandom", "MenuPanel/Canvas/PbChallenge", "MenuPanel/Canvas/PbHelp",
         "MenuPanel/Canvas/PbDim", "MenuPanel/Canvas/StylePanel"}},
       {tessera::scenes::kClassicSelect, {}},
       {tessera::scenes::kChallengeLadder,
@@ -40,7 +40,8 @@ const std::vector<Screen>& Screens() {
         "MenuPanel/Canvas/PbHome"}},
       {tessera::scenes::kClassicGame,
        {"MenuPanel/Canvas/LevelText", "MenuPanel/Canvas/TilesText", "MenuPanel/Canvas/TimeText",
-        "MenuPanel/Canvas/PbHint", "MenuPanel/Canvas/PbReshuffle", "MenuPanel/Canvas/PbHome"}},
+        "MenuPanel/Canvas/PbHint", "MenuPanel/Canvas/PbReshuffle", "MenuPanel/Canvas/PbHome", "MenuPanel/Canvas/PbPause",
+        "MenuPanel/Canvas/PbSound", "MenuPanel/Canvas/PbUndo", "MenuPanel/Canvas/PbRedo", "MenuPanel/Canvas/PbRestart"}},
   };
   return screens;
 }
