@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "platform/core/engine.h"
@@ -259,6 +260,20 @@ ScriptParseResult LoadScript(const std::filesystem::path& path) {
   return ParseScript(text.str(), path.string());
 }
 
+std::optional<vec4> ScriptPlayer::ShownWidgetRect(Engine& engine, const std::string& path, const std::string& where) {
+  GameObject* object = engine.Find(path);
+  UiRect* rect = object ? object->GetComponent<UiRect>() : nullptr;
+  if (!rect || !object->activeInHierarchy()) {
+    problems_.push_back(where + "no shown widget at \"" + path + "\"");
+    engine.log().Write(problems_.back());
+    return std::nullopt;
+  }
+  // Placed for the screen as it is now: a scene built at the end of the last
+  // frame, or a resize this frame, has no place yet.
+  engine.ui().LayoutAll(engine.screenSize());
+  return rect->ScreenRect();
+}
+
 bool ScriptPlayer::BeforeFrame(Engine& engine) {
   if (waitFrames_ > 0) {
     --waitFrames_;
@@ -314,16 +329,9 @@ bool ScriptPlayer::BeforeFrame(Engine& engine) {
       }
       case Kind::Press: {
         // A real finger on the widget's centre, routed like any other press.
-        GameObject* object = engine.Find(step.text);
-        UiRect* rect = object ? object->GetComponent<UiRect>() : nullptr;
-        if (!rect || !object->activeInHierarchy()) {
-          problems_.push_back(where + "no shown widget at \"" + step.text + "\"");
-          engine.log().Write(problems_.back());
-          break;
-        }
-        // A widget of a scene built at the end of the last frame has no place yet.
-        engine.ui().LayoutAll(engine.screenSize());
-        const vec4 r = rect->ScreenRect();
+        const std::optional<vec4> shown = ShownWidgetRect(engine, step.text, where);
+        if (!shown) break;
+        const vec4 r = *shown;
         engine.input().FingerDown(0, {r.x + r.z / 2, r.y + r.w / 2});
         break;
       }
@@ -341,16 +349,9 @@ bool ScriptPlayer::BeforeFrame(Engine& engine) {
         break;
       }
       case Kind::Rect: {
-        GameObject* object = engine.Find(step.text);
-        UiRect* rect = object ? object->GetComponent<UiRect>() : nullptr;
-        if (!rect || !object->activeInHierarchy()) {
-          problems_.push_back(where + "no shown widget at \"" + step.text + "\"");
-          engine.log().Write(problems_.back());
-          break;
-        }
-        // Placed for the screen as it is now, a resize this frame included.
-        engine.ui().LayoutAll(engine.screenSize());
-        const vec4 r = rect->ScreenRect();
+        const std::optional<vec4> shown = ShownWidgetRect(engine, step.text, where);
+        if (!shown) break;
+        const vec4 r = *shown;
         const vec2 screen = engine.screenSize();
         auto px = [](float v) { return std::to_string(static_cast<int>(std::lround(v))); };
         engine.log().Write("rect " + step.text + " " + px(r.x) + " " + px(r.y) + " " + px(r.z) + " " + px(r.w) + " in " +

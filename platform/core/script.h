@@ -19,6 +19,7 @@
 //   quit                      ends the run
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,9 @@ class ScriptPlayer {
   const std::vector<std::string>& problems() const { return problems_; }
 
  private:
+  // The screen rectangle of the shown widget at `path`, or a problem reported.
+  std::optional<vec4> ShownWidgetRect(Engine& engine, const std::string& path, const std::string& where);
+
   std::vector<ScriptStep> steps_;
   std::size_t next_ = 0;
   int waitFrames_ = 0;
