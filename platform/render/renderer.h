@@ -179,7 +179,7 @@ class Renderer {
     int color, unlit, viewProj, lightDir, lightColor, ambient, eye, tex, splitZ, lowerColor;
   } meshUniforms_{};
   struct SpriteUniforms {
-    int viewProj, tex;
+    int viewProj, tex, uvScale;
   } spriteUniforms_{};
   unsigned instanceVbo_ = 0;
   std::size_t instanceCapacity_ = 0;
