@@ -15,6 +15,9 @@
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -353,6 +356,22 @@ bool DesktopBackend::WaitForEvents(double seconds) {
   return SDL_WaitEventTimeout(nullptr, ms) == 1;
 }
 
+// Mesa's GLSL compiler keeps its library of built-in functions (some 6 MB on
+// the heap) for as long as a context that compiled a shader lives. The programs
+// are linked in a short-lived context sharing our objects, so that it goes with it.
+void DesktopBackend::LinkInSideContext() {
+  SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
+  SDL_GLContext side = SDL_GL_CreateContext(window_);
+  SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
+  if (side) renderer_->LinkPrograms();
+  SDL_GL_MakeCurrent(window_, context_);
+  if (!side) return;
+  SDL_GL_DeleteContext(side);
+#if defined(__GLIBC__)
+  malloc_trim(0);  // the freed pages lie amid the heap, where free() keeps them
+#endif
+}
+
 const std::string& DesktopBackend::AssetRoot(const core::Engine& engine) {
   if (assetRoot_.empty()) assetRoot_ = engine.resources().assetRoot.empty() ? ExecutableAssets() : engine.resources().assetRoot;
   return assetRoot_;
@@ -366,6 +385,7 @@ void DesktopBackend::Render(const core::Engine& engine) {
     host_ = std::make_unique<SdlRenderHost>(AssetRoot(engine));
     renderer_ = std::make_unique<render::Renderer>(*host_);
     renderer_->Init(samples_);
+    LinkInSideContext();
     renderer_->SetDrawSceneEveryFrame(redrawEveryFrame_);
     renderer_->SetLogSweeps(std::getenv("TESSERA_RENDER_STATS") != nullptr);
   }

@@ -93,6 +93,7 @@ class DesktopBackend : public core::Backend {
   bool TakeRealSize();
   core::vec2 ToPixels(int windowX, int windowY) const;
   const std::string& AssetRoot(const core::Engine& engine);
+  void LinkInSideContext();
   void TrackPlacement(bool maximizedJustNow);
 
   SDL_Window* window_ = nullptr;

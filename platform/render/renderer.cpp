@@ -90,10 +90,11 @@ const char* kSpriteVs = R"(layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProj;
+uniform vec2 uUvScale;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
-  vUv = aUv;
+  vUv = aUv * uUvScale;
   vColor = aColor;
   gl_Position = uViewProj * vec4(aPos, 1.0);
 })";
@@ -351,7 +352,8 @@ bool Renderer::EnsureSpriteProgram() {
     host_.Log("renderer: " + error + "; particles and the UI are not drawn");
     return false;
   }
-  spriteUniforms_ = {glGetUniformLocation(spriteProgram_, "uViewProj"), glGetUniformLocation(spriteProgram_, "uTex")};
+  spriteUniforms_ = {glGetUniformLocation(spriteProgram_, "uViewProj"), glGetUniformLocation(spriteProgram_, "uTex"),
+                     glGetUniformLocation(spriteProgram_, "uUvScale")};
   return true;
 }
 
@@ -926,6 +928,7 @@ void Renderer::DrawScene(vec2 screen, glm::ivec4 clip) {
       glUseProgram(spriteProgram_);
       glUniformMatrix4fv(spriteUniforms_.viewProj, 1, GL_FALSE, glm::value_ptr(pass.viewProj));
       glUniform1i(spriteUniforms_.tex, 0);
+      glUniform2f(spriteUniforms_.uvScale, 1.0f, 1.0f);
       glBindVertexArray(particleVao_);
       for (std::size_t i = pass.particleFirst; i < pass.particleFirst + pass.particleCount; ++i) {
         const ParticleRun& run = particleRuns_[i];
@@ -961,6 +964,7 @@ void Renderer::DrawUi(vec2 screen) {
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(uiVerts_.size() * sizeof(UiVertex)), uiVerts_.data());
     for (const UiRun& run : uiRuns_) {
       glBindTexture(GL_TEXTURE_2D, run.texture);
+      glUniform2f(spriteUniforms_.uvScale, 1.0f, run.texture == atlas_.texture() ? atlas_.vScale() : 1.0f);
       glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
       ++drawCalls_;
     }

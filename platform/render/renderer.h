@@ -58,6 +58,11 @@ class Renderer {
   // samples: multisampling of the kept 3D frame (0: none, and none is kept:
   // a UI-only change redraws the scene within its rectangle instead).
   void Init(int samples);
+  // Compiles and links the shader programs now (else at their first draw).
+  void LinkPrograms() {
+    EnsureMeshProgram();
+    EnsureSpriteProgram();
+  }
   // Gathers the frame; returns false when it equals the last drawn one.
   bool Gather(const core::Engine& engine, glm::vec2 screen);
   // Draws what Gather collected into the current framebuffer.
@@ -174,7 +179,7 @@ class Renderer {
     int color, unlit, viewProj, lightDir, lightColor, ambient, eye, tex, splitZ, lowerColor;
   } meshUniforms_{};
   struct SpriteUniforms {
-    int viewProj, tex;
+    int viewProj, tex, uvScale;
   } spriteUniforms_{};
   unsigned instanceVbo_ = 0;
   std::size_t instanceCapacity_ = 0;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -25,7 +26,8 @@ struct Glyph {
 class TextAtlas {
  public:
   static constexpr int kPixelSize = 56;  // rendering size of the atlas glyphs
-  static constexpr int kAtlasSize = 1024;
+  static constexpr int kAtlasSize = 1024;  // the width, and the most height
+  static constexpr int kStartHeight = 128;
 
   explicit TextAtlas(RenderHost& host) : host_(host) {}
   ~TextAtlas();
@@ -37,6 +39,8 @@ class TextAtlas {
   bool Ready();
   unsigned texture() const { return texture_; }
   float lineHeight() const { return lineHeight_; }
+  // Glyph v coordinates are of the full-height atlas: times this, of the texture.
+  float vScale() const { return static_cast<float>(kAtlasSize) / static_cast<float>(height_); }
   // Null when the code point cannot be drawn.
   const Glyph* Get(std::uint32_t codepoint, bool bold);
 
@@ -45,6 +49,9 @@ class TextAtlas {
   bool tried_ = false, ready_ = false;
   unsigned texture_ = 0;
   float lineHeight_ = 0;
+  void Allocate(int height);
+  int height_ = 0;
+  std::vector<std::uint8_t> shadow_;  // the texture's coverage, for growing it
   int penX_ = 1, penY_ = 1, shelfHeight_ = 0;
   std::unordered_map<std::uint64_t, Glyph> glyphs_;
 };
