@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cassert>
 #include <chrono>
+#include <cmath>
 #include <system_error>
 #include <thread>
 #include <type_traits>
@@ -256,7 +257,9 @@ class SqlitePrefStore : public PrefStore {
       ok = ok && Bind(setText_, key) &&
            sqlite3_bind_text(setText_, 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT) == SQLITE_OK &&
            Run(setText_) == SQLITE_DONE;
-    ok = ok && Run(commit_) == SQLITE_DONE;
+    // A damaged file can take a write and then not find it (a broken index the
+    // quick check at open missed): such a write is no write.
+    ok = ok && ReadsBackPending() && Run(commit_) == SQLITE_DONE;
     if (!ok) {
       if (!sqlite3_get_autocommit(db_)) Run(rollback_);
       NoteLocked();
@@ -268,6 +271,28 @@ class SqlitePrefStore : public PrefStore {
     pendingInts_.clear();
     pendingFloats_.clear();
     pendingTexts_.clear();
+    return true;
+  }
+
+  // Whether the open transaction finds every kept value as it was written.
+  bool ReadsBackPending() {
+    const auto readsBack = [this](sqlite3_stmt* statement, std::string_view key, auto same) {
+      const bool found = Bind(statement, key) && sqlite3_step(statement) == SQLITE_ROW && same(statement);
+      sqlite3_reset(statement);
+      return found;
+    };
+    for (const auto& [key, value] : pendingInts_)
+      if (!readsBack(getInt_, key, [v = value](sqlite3_stmt* row) { return sqlite3_column_int(row, 0) == v; }))
+        return false;
+    for (const auto& [key, value] : pendingFloats_)
+      if (!readsBack(getFloat_, key, [v = value](sqlite3_stmt* row) {
+            const auto got = static_cast<float>(sqlite3_column_double(row, 0));
+            return got == v || (std::isnan(got) && std::isnan(v));
+          }))
+        return false;
+    for (const auto& [key, value] : pendingTexts_)
+      if (!readsBack(getText_, key, [&v = value](sqlite3_stmt* row) { return BoundedText(row, 0, 1) == v; }))
+        return false;
     return true;
   }
 

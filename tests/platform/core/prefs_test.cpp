@@ -242,6 +242,40 @@ TEST_F(PrefsFile, DamagedPagesAreFoundAndTheFileMovedAside) {
   EXPECT_TRUE(opened.store->SetFloat("RecordTimeA_10", 20.0f));
 }
 
+// Two bytes changed in a small store (found by the fuzzer): the file opens
+// clean, takes a write and then cannot find it. The write must not count as
+// made, and the value must still read back.
+TEST_F(PrefsFile, AWriteTheFileCannotFindAgainIsKeptNotReportedStored) {
+  const fs::path path = dir_ / "prefs.sqlite";
+  {
+    core::OpenedPrefStore made = core::OpenPrefStore(path);
+    for (int n = 0; n < 40; ++n) {
+      made.store->SetFloat("RecordTimeA_" + std::to_string(n), 2.5f + static_cast<float>(n));
+      made.store->SetInt("RecordCountA_" + std::to_string(n), n);
+    }
+    made.store->SetInt("RunMaxLevelB", 7);
+  }
+  const auto size = fs::file_size(path);
+  {
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(static_cast<std::streamoff>(0x2f7e % size));
+    file.put('\x7e');
+    file.seekp(static_cast<std::streamoff>(0xffff % size));
+    file.put('\xff');
+  }
+  core::OpenedPrefStore opened = core::OpenPrefStore(path);
+  ASSERT_TRUE(opened.store);
+  const bool stored = opened.store->SetInt("SelStyle", 2);
+  EXPECT_EQ(opened.store->GetInt("SelStyle"), 2);
+  if (stored) {
+    opened.store.reset();
+    core::OpenedPrefStore again = core::OpenPrefStore(path);
+    EXPECT_TRUE(!again.messages.empty() || again.store->GetInt("SelStyle") == 2) << "reported stored, but not there";
+  } else {
+    EXPECT_EQ(opened.store->pendingWrites(), 1u) << "kept for a later try";
+  }
+}
+
 TEST_F(PrefsFile, UnwritableLocationFallsBackToMemoryWithAWarning) {
   if (::geteuid() == 0) {
     // Root ignores permission bits; a path under a regular file is unusable for anyone.
