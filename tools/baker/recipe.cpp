@@ -6,24 +6,11 @@
 #include <sstream>
 
 #include "tools/baker/fonts.h"
+#include "tools/baker/recipe_file.h"
 
 namespace baker {
 
 namespace {
-
-std::vector<std::string> Tokens(const std::string& line) {
-  std::istringstream in(line);
-  std::vector<std::string> out;
-  for (std::string t; in >> t;) out.push_back(t);
-  return out;
-}
-
-std::string Trim(const std::string& s) {
-  const auto a = s.find_first_not_of(" \t\r");
-  if (a == std::string::npos) return "";
-  const auto b = s.find_last_not_of(" \t\r");
-  return s.substr(a, b - a + 1);
-}
 
 // A similarity transform: scale, then rotate, then move.
 struct Xf {

@@ -6,8 +6,6 @@
 
 namespace baker {
 
-namespace {
-
 std::vector<std::string> Tokens(const std::string& line) {
   std::istringstream in(line);
   std::vector<std::string> out;
@@ -21,6 +19,8 @@ std::string Trim(const std::string& s) {
   const auto b = s.find_last_not_of(" \t\r");
   return s.substr(a, b - a + 1);
 }
+
+namespace {
 
 bool ParseInt(const std::string& text, int& out) {
   char* end = nullptr;

@@ -43,6 +43,10 @@ struct RecipeFile {
   std::vector<std::vector<std::string>> header;  // other lines before the first picture, as tokens
 };
 
+// A recipe line's words, split at white space; a line without its edges' blanks.
+std::vector<std::string> Tokens(const std::string& line);
+std::string Trim(const std::string& s);
+
 bool ParseRecipeFile(const std::filesystem::path& path, RecipeFile& file, std::string& error);
 
 // Replaces every `use NAME X Y ROT SCALE ARGS` by `push X Y ROT SCALE`, the

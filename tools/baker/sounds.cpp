@@ -7,18 +7,13 @@
 #include <numbers>
 #include <sstream>
 
+#include "tools/baker/recipe_file.h"
+
 namespace baker {
 
 namespace {
 
 constexpr float kLongestSound = 2.0f;
-
-std::vector<std::string> Tokens(const std::string& line) {
-  std::istringstream in(line);
-  std::vector<std::string> out;
-  for (std::string t; in >> t;) out.push_back(t);
-  return out;
-}
 
 bool Number(const std::string& text, float low, float high, float& out) {
   char* end = nullptr;
