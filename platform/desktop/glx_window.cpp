@@ -1,10 +1,12 @@
 #include "platform/desktop/glx_window.h"
 
+#include <GL/glx.h>
+#include <GL/glxext.h>
 #include <SDL.h>
-#include <epoxy/glx.h>
 #include <X11/Xlib.h>
 
 #include <cstring>
+#include <string_view>
 
 namespace desktop {
 
@@ -54,11 +56,28 @@ class ErrorTrap {
   TrapState state_;
 };
 
+// GLX's functions as SDL's GL library has them: nothing links libGL itself.
+template <typename Function>
+Function Lookup(const char* name) {
+  return reinterpret_cast<Function>(SDL_GL_GetProcAddress(name));
+}
+
+// Whether the space-separated list names the extension, whole.
+bool ListsExtension(const char* list, std::string_view extension) {
+  for (std::string_view rest = list ? list : ""; !rest.empty();) {
+    const std::size_t space = rest.find(' ');
+    if (rest.substr(0, space) == extension) return true;
+    rest = space == std::string_view::npos ? std::string_view() : rest.substr(space + 1);
+  }
+  return false;
+}
+
 }  // namespace
 
 struct GlxWindow::Handles {
   Display* display = nullptr;
   GLXDrawable drawable = 0;
+  PFNGLXCOPYSUBBUFFERMESAPROC copySubBuffer = nullptr;
 };
 
 GlxWindow::GlxWindow(std::unique_ptr<Handles> handles, bool canPresentPart)
@@ -69,12 +88,19 @@ GlxWindow::~GlxWindow() = default;
 std::unique_ptr<GlxWindow> GlxWindow::ForCurrentContext(bool partialPresent) {
   // GLX only exists under X11; SDL may still have made an EGL context there.
   const char* driver = SDL_GetCurrentVideoDriver();
-  if (!driver || std::strcmp(driver, "x11") != 0 || !glXGetCurrentContext()) return nullptr;
+  if (!driver || std::strcmp(driver, "x11") != 0) return nullptr;
+  const auto currentContext = Lookup<decltype(&glXGetCurrentContext)>("glXGetCurrentContext");
+  const auto currentDisplay = Lookup<decltype(&glXGetCurrentDisplay)>("glXGetCurrentDisplay");
+  const auto currentDrawable = Lookup<decltype(&glXGetCurrentDrawable)>("glXGetCurrentDrawable");
+  const auto queryExtensions = Lookup<decltype(&glXQueryExtensionsString)>("glXQueryExtensionsString");
+  if (!currentContext || !currentDisplay || !currentDrawable || !queryExtensions || !currentContext()) return nullptr;
   auto handles = std::make_unique<Handles>();
-  handles->display = glXGetCurrentDisplay();
-  handles->drawable = glXGetCurrentDrawable();
+  handles->display = currentDisplay();
+  handles->drawable = currentDrawable();
   if (!handles->display || !handles->drawable) return nullptr;
-  const bool copies = partialPresent && epoxy_has_glx_extension(handles->display, DefaultScreen(handles->display), "GLX_MESA_copy_sub_buffer");
+  if (partialPresent && ListsExtension(queryExtensions(handles->display, DefaultScreen(handles->display)), "GLX_MESA_copy_sub_buffer"))
+    handles->copySubBuffer = Lookup<PFNGLXCOPYSUBBUFFERMESAPROC>("glXCopySubBufferMESA");
+  const bool copies = handles->copySubBuffer != nullptr;
   return std::unique_ptr<GlxWindow>(new GlxWindow(std::move(handles), copies));
 }
 
@@ -97,7 +123,7 @@ bool GlxWindow::PresentPart(glm::ivec4 rect, glm::ivec2 drawableSize) {
   if (rect.x < 0 || rect.y < 0 || rect.z <= 0 || rect.w <= 0 || rect.x + rect.z > drawableSize.x || rect.y + rect.w > drawableSize.y)
     return false;
   ErrorTrap trap(handles_->display);
-  glXCopySubBufferMESA(handles_->display, handles_->drawable, rect.x, rect.y, rect.z, rect.w);
+  handles_->copySubBuffer(handles_->display, handles_->drawable, rect.x, rect.y, rect.z, rect.w);
   if (!trap.Refused(true)) return true;
   canPresentPart_ = false;
   SDL_Log("desktop: X refused to show part of a frame; whole frames from now on");
