@@ -4,6 +4,7 @@
 #include <GL/glxext.h>
 #include <SDL.h>
 #include <X11/Xlib.h>
+#include <dlfcn.h>
 
 #include <cstring>
 #include <string_view>
@@ -56,10 +57,23 @@ class ErrorTrap {
   TrapState state_;
 };
 
-// GLX's functions as SDL's GL library has them: nothing links libGL itself.
+// GLX's functions come from the GL library SDL opened (nothing links libGL),
+// through its own glXGetProcAddressARB. Not through SDL's lookup: where SDL
+// drives the window through EGL, that hands out GL dispatch stubs for glX names
+// too, and a call to one goes astray.
+using GlxLookup = decltype(&glXGetProcAddressARB);
+
+GlxLookup OpenedGlxLookup() {
+  void* library = dlopen("libGL.so.1", RTLD_LAZY | RTLD_NOLOAD);
+  if (!library) return nullptr;
+  const auto lookup = reinterpret_cast<GlxLookup>(dlsym(library, "glXGetProcAddressARB"));
+  dlclose(library);  // the reference this took; SDL keeps the library open with its own
+  return lookup;
+}
+
 template <typename Function>
-Function Lookup(const char* name) {
-  return reinterpret_cast<Function>(SDL_GL_GetProcAddress(name));
+Function Lookup(GlxLookup lookup, const char* name) {
+  return reinterpret_cast<Function>(lookup(reinterpret_cast<const GLubyte*>(name)));
 }
 
 // Whether the space-separated list names the extension, whole.
@@ -89,17 +103,19 @@ std::unique_ptr<GlxWindow> GlxWindow::ForCurrentContext(bool partialPresent) {
   // GLX only exists under X11; SDL may still have made an EGL context there.
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!driver || std::strcmp(driver, "x11") != 0) return nullptr;
-  const auto currentContext = Lookup<decltype(&glXGetCurrentContext)>("glXGetCurrentContext");
-  const auto currentDisplay = Lookup<decltype(&glXGetCurrentDisplay)>("glXGetCurrentDisplay");
-  const auto currentDrawable = Lookup<decltype(&glXGetCurrentDrawable)>("glXGetCurrentDrawable");
-  const auto queryExtensions = Lookup<decltype(&glXQueryExtensionsString)>("glXQueryExtensionsString");
+  const GlxLookup lookup = OpenedGlxLookup();
+  if (!lookup) return nullptr;
+  const auto currentContext = Lookup<decltype(&glXGetCurrentContext)>(lookup, "glXGetCurrentContext");
+  const auto currentDisplay = Lookup<decltype(&glXGetCurrentDisplay)>(lookup, "glXGetCurrentDisplay");
+  const auto currentDrawable = Lookup<decltype(&glXGetCurrentDrawable)>(lookup, "glXGetCurrentDrawable");
+  const auto queryExtensions = Lookup<decltype(&glXQueryExtensionsString)>(lookup, "glXQueryExtensionsString");
   if (!currentContext || !currentDisplay || !currentDrawable || !queryExtensions || !currentContext()) return nullptr;
   auto handles = std::make_unique<Handles>();
   handles->display = currentDisplay();
   handles->drawable = currentDrawable();
   if (!handles->display || !handles->drawable) return nullptr;
   if (partialPresent && ListsExtension(queryExtensions(handles->display, DefaultScreen(handles->display)), "GLX_MESA_copy_sub_buffer"))
-    handles->copySubBuffer = Lookup<PFNGLXCOPYSUBBUFFERMESAPROC>("glXCopySubBufferMESA");
+    handles->copySubBuffer = Lookup<PFNGLXCOPYSUBBUFFERMESAPROC>(lookup, "glXCopySubBufferMESA");
   const bool copies = handles->copySubBuffer != nullptr;
   return std::unique_ptr<GlxWindow>(new GlxWindow(std::move(handles), copies));
 }
