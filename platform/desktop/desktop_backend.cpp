@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
+#include <utility>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -23,6 +23,8 @@
 #include "platform/core/engine.h"
 #include "platform/desktop/glx_window.h"
 #include "platform/desktop/sdl_render_host.h"
+#include "platform/render/gl.h"
+#include "platform/render/gl_loader.h"
 #include "platform/render/renderer.h"
 
 namespace desktop {
@@ -138,14 +140,6 @@ bool DesktopBackend::Init(const DesktopOptions& options, std::string& error) {
   const int y = options.positioned ? options.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
   window_ = SDL_CreateWindow(options.title.c_str(), x, y, options.width, options.height, flags);
   if (window_) context_ = SDL_GL_CreateContext(window_);
-  if (context_) {
-    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    // Multisampling on a software rasterizer costs more than the whole scene: go without.
-    const bool software = renderer && (std::strstr(renderer, "llvmpipe") || std::strstr(renderer, "softpipe") || std::strstr(renderer, "swrast"));
-    GLint maxSamples = 0;
-    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    samples_ = software || options.multisamples < 2 ? 0 : std::min(options.multisamples, static_cast<int>(maxSamples));
-  }
   if (!window_) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
@@ -154,10 +148,26 @@ bool DesktopBackend::Init(const DesktopOptions& options, std::string& error) {
     error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
     return false;
   }
-  if (epoxy_gl_version() < 33) {
-    error = "OpenGL 3.3 is needed, the driver offers " + std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10);
+  if (std::string missing = render::LoadGlFunctions(SDL_GL_GetProcAddress); !missing.empty()) {
+    error = std::move(missing);
     return false;
   }
+  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  const std::optional<render::GlVersion> offered = render::ParseGlVersion(version);
+  if (!offered) {
+    error = std::string("OpenGL 3.3 is needed, the driver's version \"") + (version ? version : "") + "\" cannot be read";
+    return false;
+  }
+  if (*offered < render::GlVersion{3, 3}) {
+    error = "OpenGL 3.3 is needed, the driver offers " + std::to_string(offered->major) + "." + std::to_string(offered->minor);
+    return false;
+  }
+  const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  // Multisampling on a software rasterizer costs more than the whole scene: go without.
+  const bool software = renderer && (std::strstr(renderer, "llvmpipe") || std::strstr(renderer, "softpipe") || std::strstr(renderer, "swrast"));
+  GLint maxSamples = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  samples_ = software || options.multisamples < 2 ? 0 : std::min(options.multisamples, static_cast<int>(maxSamples));
   SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
   if (!options.iconFile.empty()) {
     if (SDL_Surface* icon = IMG_Load(options.iconFile.c_str())) {

@@ -1,10 +1,13 @@
 #include "platform/desktop/glx_window.h"
 
+#include <GL/glx.h>
+#include <GL/glxext.h>
 #include <SDL.h>
-#include <epoxy/glx.h>
 #include <X11/Xlib.h>
+#include <dlfcn.h>
 
 #include <cstring>
+#include <string_view>
 
 namespace desktop {
 
@@ -54,11 +57,41 @@ class ErrorTrap {
   TrapState state_;
 };
 
+// GLX's functions come from the GL library SDL opened (nothing links libGL),
+// through its own glXGetProcAddressARB. Not through SDL's lookup: where SDL
+// drives the window through EGL, that hands out GL dispatch stubs for glX names
+// too, and a call to one goes astray.
+using GlxLookup = decltype(&glXGetProcAddressARB);
+
+GlxLookup OpenedGlxLookup() {
+  void* library = dlopen("libGL.so.1", RTLD_LAZY | RTLD_NOLOAD);
+  if (!library) return nullptr;
+  const auto lookup = reinterpret_cast<GlxLookup>(dlsym(library, "glXGetProcAddressARB"));
+  dlclose(library);  // the reference this took; SDL keeps the library open with its own
+  return lookup;
+}
+
+template <typename Function>
+Function Lookup(GlxLookup lookup, const char* name) {
+  return reinterpret_cast<Function>(lookup(reinterpret_cast<const GLubyte*>(name)));
+}
+
+// Whether the space-separated list names the extension, whole.
+bool ListsExtension(const char* list, std::string_view extension) {
+  for (std::string_view rest = list ? list : ""; !rest.empty();) {
+    const std::size_t space = rest.find(' ');
+    if (rest.substr(0, space) == extension) return true;
+    rest = space == std::string_view::npos ? std::string_view() : rest.substr(space + 1);
+  }
+  return false;
+}
+
 }  // namespace
 
 struct GlxWindow::Handles {
   Display* display = nullptr;
   GLXDrawable drawable = 0;
+  PFNGLXCOPYSUBBUFFERMESAPROC copySubBuffer = nullptr;
 };
 
 GlxWindow::GlxWindow(std::unique_ptr<Handles> handles, bool canPresentPart)
@@ -69,12 +102,21 @@ GlxWindow::~GlxWindow() = default;
 std::unique_ptr<GlxWindow> GlxWindow::ForCurrentContext(bool partialPresent) {
   // GLX only exists under X11; SDL may still have made an EGL context there.
   const char* driver = SDL_GetCurrentVideoDriver();
-  if (!driver || std::strcmp(driver, "x11") != 0 || !glXGetCurrentContext()) return nullptr;
+  if (!driver || std::strcmp(driver, "x11") != 0) return nullptr;
+  const GlxLookup lookup = OpenedGlxLookup();
+  if (!lookup) return nullptr;
+  const auto currentContext = Lookup<decltype(&glXGetCurrentContext)>(lookup, "glXGetCurrentContext");
+  const auto currentDisplay = Lookup<decltype(&glXGetCurrentDisplay)>(lookup, "glXGetCurrentDisplay");
+  const auto currentDrawable = Lookup<decltype(&glXGetCurrentDrawable)>(lookup, "glXGetCurrentDrawable");
+  const auto queryExtensions = Lookup<decltype(&glXQueryExtensionsString)>(lookup, "glXQueryExtensionsString");
+  if (!currentContext || !currentDisplay || !currentDrawable || !queryExtensions || !currentContext()) return nullptr;
   auto handles = std::make_unique<Handles>();
-  handles->display = glXGetCurrentDisplay();
-  handles->drawable = glXGetCurrentDrawable();
+  handles->display = currentDisplay();
+  handles->drawable = currentDrawable();
   if (!handles->display || !handles->drawable) return nullptr;
-  const bool copies = partialPresent && epoxy_has_glx_extension(handles->display, DefaultScreen(handles->display), "GLX_MESA_copy_sub_buffer");
+  if (partialPresent && ListsExtension(queryExtensions(handles->display, DefaultScreen(handles->display)), "GLX_MESA_copy_sub_buffer"))
+    handles->copySubBuffer = Lookup<PFNGLXCOPYSUBBUFFERMESAPROC>(lookup, "glXCopySubBufferMESA");
+  const bool copies = handles->copySubBuffer != nullptr;
   return std::unique_ptr<GlxWindow>(new GlxWindow(std::move(handles), copies));
 }
 
@@ -97,7 +139,7 @@ bool GlxWindow::PresentPart(glm::ivec4 rect, glm::ivec2 drawableSize) {
   if (rect.x < 0 || rect.y < 0 || rect.z <= 0 || rect.w <= 0 || rect.x + rect.z > drawableSize.x || rect.y + rect.w > drawableSize.y)
     return false;
   ErrorTrap trap(handles_->display);
-  glXCopySubBufferMESA(handles_->display, handles_->drawable, rect.x, rect.y, rect.z, rect.w);
+  handles_->copySubBuffer(handles_->display, handles_->drawable, rect.x, rect.y, rect.z, rect.w);
   if (!trap.Refused(true)) return true;
   canPresentPart_ = false;
   SDL_Log("desktop: X refused to show part of a frame; whole frames from now on");
