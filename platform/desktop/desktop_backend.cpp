@@ -15,12 +15,10 @@
 #include <sstream>
 #include <unistd.h>
 #include <utility>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/desktop/freed_heap.h"
 #include "platform/desktop/glx_window.h"
 #include "platform/desktop/sdl_render_host.h"
 #include "platform/render/gl.h"
@@ -361,7 +359,15 @@ void DesktopBackend::PollEvents(core::Input& input, bool& quit) {
   }
 }
 
+// Waits from this long up are a screen held still (shorter ones pace frames).
+constexpr double kStillWait = 0.1;
+
 bool DesktopBackend::WaitForEvents(double seconds) {
+  // A wait this long is a still screen: what the frames before it freed goes back.
+  if (seconds >= kStillWait && framesDrawn_ != framesDrawnAtReturn_) {
+    framesDrawnAtReturn_ = framesDrawn_;
+    ReturnFreedHeap();
+  }
   const int ms = static_cast<int>(std::ceil(std::clamp(seconds, 0.0, 3600.0) * 1000.0));
   return SDL_WaitEventTimeout(nullptr, ms) == 1;
 }
@@ -377,9 +383,7 @@ void DesktopBackend::LinkInSideContext() {
   SDL_GL_MakeCurrent(window_, context_);
   if (!side) return;
   SDL_GL_DeleteContext(side);
-#if defined(__GLIBC__)
-  malloc_trim(0);  // the freed pages lie amid the heap, where free() keeps them
-#endif
+  ReturnFreedHeap();  // the freed pages lie amid the heap, where free() keeps them
 }
 
 const std::string& DesktopBackend::AssetRoot(const core::Engine& engine) {

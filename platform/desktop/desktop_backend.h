@@ -113,6 +113,7 @@ class DesktopBackend : public core::Backend {
   long framesDrawn_ = 0, framesSkipped_ = 0, framesPartial_ = 0;
   std::function<void(const WindowPlacement&)> onPlacementChanged_;
   WindowPlacement placement_, previousPlain_;
+  long framesDrawnAtReturn_ = 0;  // when freed heap was last given back
 };
 
 }  // namespace desktop

@@ -372,6 +372,7 @@ const Renderer::TextureInfo& Renderer::Texture(const std::string& path, float dr
   if (it != textures_.end()) {
     TextureInfo& info = it->second;
     info.usedSinceLoad = true;
+    info.drawnMax = std::max(info.drawnMax, drawnPixels);
     // Drawn larger than its finest level: load it again with the levels that size needs.
     if (info.droppedLevels > 0 && info.droppedLevels > LevelsToDrop(info.width, info.height, drawnPixels)) {
       TextureInfo finer = info;
@@ -386,6 +387,7 @@ const Renderer::TextureInfo& Renderer::Texture(const std::string& path, float dr
   }
   TextureInfo info{white_, 1, 1, 0, true};
   LoadTexture(path, drawnPixels, info);
+  info.drawnMax = drawnPixels;
   return textures_[path] = info;
 }
 
@@ -416,6 +418,7 @@ void Renderer::SweepAfterLoad(long sceneLoads) {
   for (auto it = textures_.begin(); it != textures_.end();) {
     if (it->second.usedSinceLoad || it->second.id == white_) {
       keptBytes += it->second.bytes;
+      it->second.drawnMax = 0;
       ++it;
       continue;
     }
@@ -427,6 +430,29 @@ void Renderer::SweepAfterLoad(long sceneLoads) {
     host_.Log("renderer: after the scene load, " + std::to_string(textures_.size()) + " pictures on the GPU (" +
               std::to_string(keptBytes / 1024) + " KB with their mip levels), " + std::to_string(freed) + " freed");
   // With the textures go the start-up's passing allocations (shader compiles, decoding).
+  host_.ReturnFreedMemory();
+  settlePending_ = true;
+}
+
+void Renderer::SettleTextureSizes() {
+  settlePending_ = false;
+  std::size_t resized = 0, before = 0, after = 0;
+  for (auto& [path, info] : textures_) {
+    // Never drawn since the sweep, or kept whole (particles): left as they are.
+    if (info.id == white_ || info.drawnMax <= 0 || info.drawnMax >= kWholePicture) continue;
+    if (LevelsToDrop(info.width, info.height, info.drawnMax) <= info.droppedLevels) continue;
+    TextureInfo coarser = info;
+    if (!LoadTexture(path, info.drawnMax, coarser)) continue;
+    before += info.bytes;
+    after += coarser.bytes;
+    glDeleteTextures(1, &info.id);
+    info = coarser;
+    ++resized;
+  }
+  if (resized == 0) return;
+  if (logSweeps_)
+    host_.Log("renderer: " + std::to_string(resized) + " pictures loaded again at the size they settled at (" +
+              std::to_string(before / 1024) + " KB -> " + std::to_string(after / 1024) + " KB)");
   host_.ReturnFreedMemory();
 }
 
@@ -503,6 +529,7 @@ bool Renderer::Gather(const core::Engine& engine, vec2 screen) {
       Hash(&p.age, sizeof p.age);
     }
   sceneHash_ = hash_;
+  if (settlePending_ && sceneHash_ == lastSceneHash_) SettleTextureSizes();
   GatherUi(engine, screen);
   return hash_ != lastHash_;
 }

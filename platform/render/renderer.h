@@ -96,6 +96,7 @@ class Renderer {
     int droppedLevels = 0;      // mip levels left out, as its drawn size allows
     bool usedSinceLoad = true;
     std::size_t bytes = 0;  // uploaded, all levels
+    float drawnMax = 0;     // largest drawn size since the last sweep
   };
   struct DrawItem {
     std::uint64_t key;  // mesh and material, for batching
@@ -149,6 +150,9 @@ class Renderer {
   bool LoadTexture(const std::string& path, float drawnPixels, TextureInfo& info);
   // After a scene load: frees the textures the new scene did not draw.
   void SweepAfterLoad(long sceneLoads);
+  // Once the new scene's 3D picture holds still, loads again with fewer levels
+  // what was first drawn larger than it settled at (tiles that flew in close).
+  void SettleTextureSizes();
   bool EnsureMeshes();
   bool EnsureMeshProgram();
   bool EnsureSpriteProgram();
@@ -223,6 +227,7 @@ class Renderer {
   std::unordered_map<std::string, bool> warned_;
   long seenSceneLoads_ = -1;
   int framesToSweep_ = 0;
+  bool settlePending_ = false;
 };
 
 }  // namespace render
