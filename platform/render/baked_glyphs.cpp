@@ -107,15 +107,16 @@ bool GlyphFile::Open(const std::filesystem::path& path, std::string& error) {
   file_.clear();
   index_.clear();
   path_ = path;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  file_.open(path, std::ios::binary);
+  if (!file_) {
     error = "cannot open " + path.string();
     return false;
   }
-  Reader r(in);
+  Reader r(file_);
   const auto fail = [&](const std::string& what) {
     error = path.string() + ": " + what + " at byte " + std::to_string(r.at());
     index_.clear();
+    file_.close();
     return false;
   };
   char magic[sizeof kMagic];
@@ -144,34 +145,28 @@ bool GlyphFile::Open(const std::filesystem::path& path, std::string& error) {
     index_.push_back(entry);
   }
   if (!r.atEnd()) return fail("bytes after the last glyph");
-  const auto order = [](const Entry& a, const Entry& b) { return std::tie(a.codepoint, a.bold) < std::tie(b.codepoint, b.bold); };
-  std::sort(index_.begin(), index_.end(), order);
-  const auto twice = std::adjacent_find(index_.begin(), index_.end(),
-                                        [](const Entry& a, const Entry& b) { return a.codepoint == b.codepoint && a.bold == b.bold; });
+  std::sort(index_.begin(), index_.end(), Before);
+  const auto twice = std::adjacent_find(index_.begin(), index_.end(), [](const Entry& a, const Entry& b) { return !Before(a, b); });
   if (twice != index_.end()) {
     char what[64];
     std::snprintf(what, sizeof what, "U+%04X%s is there twice", twice->codepoint, twice->bold ? " bold" : "");
     error = path.string() + ": " + what;
     index_.clear();
+    file_.close();
     return false;
   }
   index_.shrink_to_fit();
-  file_.open(path, std::ios::binary);
-  if (!file_) {
-    index_.clear();
-    error = "cannot open " + path.string();
-    return false;
-  }
+  file_.clear();  // the end was peeked at; the glyphs are read from here on
   return true;
 }
+
+bool GlyphFile::Before(const Entry& a, const Entry& b) { return std::tie(a.codepoint, a.bold) < std::tie(b.codepoint, b.bold); }
 
 const GlyphFile::Entry* GlyphFile::Find(std::uint32_t codepoint, bool bold) const {
   Entry key;
   key.codepoint = codepoint;
   key.bold = bold;
-  const auto it = std::lower_bound(index_.begin(), index_.end(), key, [](const Entry& a, const Entry& b) {
-    return std::tie(a.codepoint, a.bold) < std::tie(b.codepoint, b.bold);
-  });
+  const auto it = std::lower_bound(index_.begin(), index_.end(), key, Before);
   return it != index_.end() && it->codepoint == codepoint && it->bold == bold ? &*it : nullptr;
 }
 

@@ -54,13 +54,14 @@ class GlyphFile {
     float advance = 0, yOffset = 0;
     std::uint64_t offset = 0;  // of the coverage bytes
   };
+  static bool Before(const Entry& a, const Entry& b);  // by code point, then weight
   const Entry* Find(std::uint32_t codepoint, bool bold) const;
 
   std::filesystem::path path_;
   std::ifstream file_;
   int pixelSize_ = 0;
   float lineHeight_ = 0;
-  std::vector<Entry> index_;  // sorted by code point, then weight
+  std::vector<Entry> index_;  // sorted by Before
 };
 
 }  // namespace render
