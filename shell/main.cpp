@@ -43,6 +43,7 @@ std::unique_ptr<core::Backend> OpenWindow(const shell::Options& options, const s
   window.maximized = plan.open.maximized;
   window.fullscreen = plan.open.fullscreen;
   window.appId = shell::kAppId;
+  window.assetRoot = dataDir.string();
   window.iconFile = (dataDir / "Icon" / "tessera_128.png").string();
   if (plan.remember) {
     auto keeper = std::make_shared<shell::WindowStateKeeper>(statePath, stored.state);

@@ -1,8 +1,6 @@
 #include "platform/desktop/desktop_backend.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
@@ -23,7 +21,9 @@
 #include "platform/desktop/sdl_render_host.h"
 #include "platform/render/gl.h"
 #include "platform/render/gl_loader.h"
+#include "platform/render/picture_files.h"
 #include "platform/render/renderer.h"
+#include "platform/render/text_atlas.h"
 
 namespace desktop {
 
@@ -113,13 +113,15 @@ std::unique_ptr<DesktopBackend> DesktopBackend::Create(const DesktopOptions& opt
 }
 
 bool DesktopBackend::Init(const DesktopOptions& options, std::string& error) {
+  // A known asset folder without its glyph file is found before any window opens.
+  assetRoot_ = options.assetRoot;
+  if (!assetRoot_.empty()) {
+    host_ = std::make_unique<SdlRenderHost>(assetRoot_);
+    if (!host_->OpenFonts(render::TextAtlas::kPixelSize, error)) return false;
+  }
   SetWindowClass(options.appId);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("SDL video start-up failed: ") + SDL_GetError();
-    return false;
-  }
-  if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
-    error = std::string("SDL_image has no PNG support: ") + IMG_GetError();
     return false;
   }
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // mice are not fingers; we map buttons ourselves
@@ -167,18 +169,10 @@ bool DesktopBackend::Init(const DesktopOptions& options, std::string& error) {
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
   samples_ = software || options.multisamples < 2 ? 0 : std::min(options.multisamples, static_cast<int>(maxSamples));
   SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
-  if (!options.iconFile.empty()) {
-    if (SDL_Surface* icon = IMG_Load(options.iconFile.c_str())) {
-      SDL_SetWindowIcon(window_, icon);
-      SDL_FreeSurface(icon);
-    } else {
-      SDL_Log("window icon: %s", IMG_GetError());
-    }
-  }
+  if (!options.iconFile.empty()) SetIcon(options.iconFile);
   onPlacementChanged_ = options.onPlacementChanged;
   placement_ = {options.x, options.y, options.width, options.height, options.positioned, false, false};
   TrackPlacement(false);
-  assetRoot_ = options.assetRoot;
   redrawEveryFrame_ = options.redrawEveryFrame;
   glxWindow_ = GlxWindow::ForCurrentContext(!redrawEveryFrame_ && !std::getenv("TESSERA_NO_PARTIAL_PRESENT"));
   UpdateSize();
@@ -194,9 +188,25 @@ DesktopBackend::~DesktopBackend() {
   host_.reset();
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
-  if (TTF_WasInit()) TTF_Quit();
-  IMG_Quit();
   SDL_Quit();
+}
+
+void DesktopBackend::SetIcon(const std::string& file) {
+  render::Picture picture;
+  std::string error;
+  if (!render::ReadPng(file, picture, error)) {
+    SDL_Log("window icon: %s", error.c_str());
+    return;
+  }
+  // SDL copies the pixels it needs; the surface only borrows the picture's.
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(picture.rgba.data(), picture.width, picture.height, 32,
+                                                         picture.width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!icon) {
+    SDL_Log("window icon: %s", SDL_GetError());
+    return;
+  }
+  SDL_SetWindowIcon(window_, icon);
+  SDL_FreeSurface(icon);
 }
 
 int DesktopBackend::drawCalls() const { return renderer_ ? renderer_->drawCalls() : 0; }
@@ -396,7 +406,7 @@ void DesktopBackend::Render(const core::Engine& engine) {
   lastFrameChanged_ = true;
   if (!renderer_) {
     // The asset folder may come from the engine, known once it runs.
-    host_ = std::make_unique<SdlRenderHost>(AssetRoot(engine));
+    if (!host_) host_ = std::make_unique<SdlRenderHost>(AssetRoot(engine));
     renderer_ = std::make_unique<render::Renderer>(*host_);
     renderer_->Init(samples_);
     LinkInSideContext();
@@ -444,24 +454,23 @@ bool DesktopBackend::Screenshot(const std::string& path, std::string& error) {
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadBuffer(GL_BACK);
   glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-  if (!surface) {
-    error = SDL_GetError();
-    return false;
-  }
+  // GL's rows run bottom up, the file's top down.
+  render::Picture shot;
+  shot.width = w;
+  shot.height = h;
+  shot.rgba.resize(pixels.size());
+  const std::size_t row = static_cast<std::size_t>(w) * 4;
   for (int y = 0; y < h; ++y) {
-    auto* row = static_cast<unsigned char*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
-    const unsigned char* src = pixels.data() + static_cast<std::size_t>(h - 1 - y) * static_cast<std::size_t>(w) * 4;
-    for (int x = 0; x < w; ++x) {
-      row[x * 4 + 0] = src[x * 4 + 0];
-      row[x * 4 + 1] = src[x * 4 + 1];
-      row[x * 4 + 2] = src[x * 4 + 2];
-      row[x * 4 + 3] = 255;  // the window is opaque, whatever the alpha channel holds
+    unsigned char* out = shot.rgba.data() + static_cast<std::size_t>(y) * row;
+    const unsigned char* src = pixels.data() + static_cast<std::size_t>(h - 1 - y) * row;
+    for (std::size_t x = 0; x < row; x += 4) {
+      out[x + 0] = src[x + 0];
+      out[x + 1] = src[x + 1];
+      out[x + 2] = src[x + 2];
+      out[x + 3] = 255;  // the window is opaque, whatever the alpha channel holds
     }
   }
-  const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
-  if (!ok) error = std::string("cannot write ") + path + ": " + IMG_GetError();
-  SDL_FreeSurface(surface);
+  const bool ok = render::WritePng(path, shot, error);
   SDL_GL_SwapWindow(window_);
   renderer_->Invalidate();
   return ok;

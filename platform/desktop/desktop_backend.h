@@ -51,8 +51,9 @@ struct DesktopOptions {
   // Benchmarks: draw every frame even when nothing changed.
   bool redrawEveryFrame = false;
   std::string title = "Tessera";
-  // Folder of the baked images; empty: the engine's Resources::assetRoot when set,
-  // else "assets" next to the executable.
+  // Folder of the baked images and glyphs, whose glyph file is then opened at
+  // start (a missing one fails Create); empty: the engine's Resources::assetRoot
+  // when set, else "assets" next to the executable, opened with the first frame.
   std::string assetRoot;
   // The desktop id, as the window's class (X11) and app id (Wayland), so the
   // desktop matches the window to its menu entry.
@@ -64,7 +65,7 @@ struct DesktopOptions {
 
 class DesktopBackend : public core::Backend {
  public:
-  // Null with a message naming what failed (SDL, window, GL context, GL version, shaders).
+  // Null with a message naming what failed (glyph file, SDL, window, GL context, GL version, shaders).
   static std::unique_ptr<DesktopBackend> Create(const DesktopOptions& options, std::string& error);
   ~DesktopBackend() override;
 
@@ -95,6 +96,7 @@ class DesktopBackend : public core::Backend {
   const std::string& AssetRoot(const core::Engine& engine);
   void LinkInSideContext();
   void TrackPlacement(bool maximizedJustNow);
+  void SetIcon(const std::string& file);
 
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;

@@ -1,8 +1,8 @@
 #pragma once
 // What the renderer needs from its platform besides a current OpenGL ES 3.0
 // (or desktop GL 3.3 core) context: pictures decoded from the asset folder,
-// glyphs rendered from the UI fonts, and a log line. The SDL backend serves
-// them with SDL_image and SDL_ttf; a browser backend would use its own.
+// glyphs at the atlas's size, and a log line. The desktop and the browser
+// serve pictures and glyphs alike (baked_asset_host.h) and log their own way.
 
 #include <cstdint>
 #include <string>
@@ -27,7 +27,7 @@ class RenderHost {
   virtual ~RenderHost() = default;
   // Decodes an image file named relative to the asset folder; false with a reason.
   virtual bool LoadPicture(const std::string& path, Picture& picture, std::string& error) = 0;
-  // Glyphs at a fixed pixel size (TextAtlas::kPixelSize); fonts open on first use.
+  // Glyphs at a fixed pixel size (TextAtlas::kPixelSize); their source opens on first use.
   virtual bool OpenFonts(int pixelSize, std::string& error) = 0;
   virtual float LineHeight() const = 0;
   // False when no font draws the code point.

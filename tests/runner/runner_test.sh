@@ -82,14 +82,20 @@ else
 fi
 
 # The data folder: beside the program (build tree), ../share/tessera (installed),
-# or TESSERA_DATA_DIR. A window needs it; a headless run goes on without.
-# SDL is given a video driver that does not exist, so no window can open and a
-# run that found its data fails later, at the window (or, in a build without
-# one, at asking for it).
-mkdir -p "$WORK/prefix/bin" "$WORK/prefix/share/tessera/Effects" "$WORK/lone" "$WORK/other/Effects"
+# or TESSERA_DATA_DIR. A window needs it, with the glyph file its text is drawn
+# from; a headless run goes on without. SDL is given a video driver that does
+# not exist, so no window can open and a run that found its data fails later,
+# at the window (or, in a build without one, at asking for it).
+mkdir -p "$WORK/prefix/bin" "$WORK/prefix/share/tessera/Effects" "$WORK/lone" "$WORK/other/Effects" "$WORK/textless/Effects"
 cp "$TESSERA" "$WORK/prefix/bin/tessera"
 cp "$TESSERA" "$WORK/lone/tessera"
-touch "$WORK/prefix/share/tessera/Effects/star.png" "$WORK/other/Effects/star.png"
+touch "$WORK/prefix/share/tessera/Effects/star.png" "$WORK/other/Effects/star.png" "$WORK/textless/Effects/star.png"
+# A build without a window bakes no glyphs and asks for none.
+glyphs="$(dirname "$TESSERA")/assets/glyphs.bin"
+if [ -f "$glyphs" ]; then
+  cp "$glyphs" "$WORK/prefix/share/tessera/glyphs.bin"
+  cp "$glyphs" "$WORK/other/glyphs.bin"
+fi
 past_data="SDL video start-up failed|this build has no window"
 nodata() { env -u TESSERA_DATA_DIR SDL_VIDEODRIVER=tessera-none "$@"; }
 expect data-installed 1 "$past_data" -- nodata "$WORK/prefix/bin/tessera" --prefs "$WORK/p.sqlite"
@@ -97,6 +103,9 @@ expect data-missing 1 "^tessera: error: no game data found: looked in $WORK/lone
   nodata "$WORK/lone/tessera" --prefs "$WORK/p.sqlite"
 expect data-missing-headless 0 "" -- nodata "$WORK/lone/tessera" --headless --frames 10 --prefs "$WORK/p.sqlite"
 expect data-override 1 "$past_data" -- nodata TESSERA_DATA_DIR="$WORK/other" "$WORK/lone/tessera" --prefs "$WORK/p.sqlite"
+expect data-no-glyphs 1 "^tessera: error: $WORK/textless/glyphs.bin is missing: the game draws its text from this glyph file|this build has no window" -- \
+  nodata TESSERA_DATA_DIR="$WORK/textless" "$WORK/lone/tessera" --prefs "$WORK/p.sqlite"
+expect data-no-glyphs-headless 0 "" -- nodata TESSERA_DATA_DIR="$WORK/textless" "$WORK/lone/tessera" --headless --frames 10 --prefs "$WORK/p.sqlite"
 expect data-bad-override 1 "TESSERA_DATA_DIR=$WORK/lone is not a game data folder" -- \
   nodata TESSERA_DATA_DIR="$WORK/lone" "$WORK/prefix/bin/tessera" --headless --frames 1 --prefs "$WORK/p.sqlite"
 

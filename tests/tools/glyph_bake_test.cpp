@@ -1,6 +1,6 @@
-// The browser's UI glyphs: which characters the code's texts use, the glyph
-// file's round trip and its errors, and the baked file of this build holding
-// every caption in both languages.
+// The UI glyphs: which characters the code's texts use, the glyph file's
+// round trip and its errors, and the baked file of this build holding every
+// caption in both languages.
 
 #include <gtest/gtest.h>
 
@@ -70,20 +70,30 @@ TEST_F(GlyphFile, RoundTripsAndNamesWhatIsWrongWithADamagedFile) {
   std::string error;
   ASSERT_TRUE(render::WriteBakedGlyphs(baked, path, error)) << error;
 
-  render::BakedGlyphs read;
-  ASSERT_TRUE(render::ReadBakedGlyphs(path, read, error)) << error;
-  EXPECT_EQ(read.pixelSize, 56);
-  EXPECT_EQ(read.lineHeight, 65.5f);
-  ASSERT_EQ(read.glyphs.size(), 2u);
-  const auto& back = read.glyphs.at({'A', false});
+  render::GlyphFile read;
+  ASSERT_TRUE(read.Open(path, error)) << error;
+  EXPECT_EQ(read.pixelSize(), 56);
+  EXPECT_EQ(read.lineHeight(), 65.5f);
+  EXPECT_EQ(read.glyphCount(), 2u);
+  render::GlyphPicture back;
+  ASSERT_TRUE(read.Read('A', false, back, error)) << error;
   EXPECT_EQ(back.coverage, a.coverage);
   EXPECT_EQ(back.width, 3);
+  EXPECT_EQ(back.height, 2);
   EXPECT_EQ(back.advance, 31.25f);
   EXPECT_EQ(back.yOffset, -2);
-  EXPECT_EQ(read.glyphs.at({0x5173, true}).advance, 56);
+  ASSERT_TRUE(read.Read(0x5173, true, back, error)) << error;
+  EXPECT_EQ(back.advance, 56);
+  EXPECT_TRUE(back.coverage.empty());
+  EXPECT_FALSE(read.Read('A', true, back, error)) << "only the regular A was baked";
+  EXPECT_FALSE(read.Read(0x5173, false, back, error));
 
   std::ifstream in(path, std::ios::binary);
   const std::string good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // The second glyph again: the same code point and weight as the first.
+  const std::size_t firstGlyph = 24, firstGlyphSize = 17 + 6;
+  const std::string repeated = good.substr(0, 20) + '\3' + good.substr(21, 3) + good.substr(firstGlyph) +
+                               good.substr(firstGlyph, firstGlyphSize);
   const struct {
     std::string bytes;
     const char* says;
@@ -92,16 +102,23 @@ TEST_F(GlyphFile, RoundTripsAndNamesWhatIsWrongWithADamagedFile) {
       {"PNG" + good.substr(3), "not a glyph file"},
       {good.substr(0, 8) + '\2' + good.substr(9), "version 2"},
       {good.substr(0, 20), "header cut short"},
+      {good.substr(0, firstGlyph + 10), "glyph 0 of 2 cut short"},  // in the glyph's header
+      {good.substr(0, firstGlyph + 20), "glyph 0 of 2 cut short"},  // in its pixels
       {good.substr(0, good.size() - 1), "cut short"},
       {good + "x", "bytes after the last glyph"},
+      {good.substr(0, firstGlyph + 5) + "\xff\xff" + good.substr(firstGlyph + 7), "glyph 0 is damaged"},
+      {repeated, "U+0041 is there twice"},
   };
   for (const auto& d : damaged) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << d.bytes;
-    EXPECT_FALSE(render::ReadBakedGlyphs(path, read, error));
+    render::GlyphFile file;
+    EXPECT_FALSE(file.Open(path, error));
     EXPECT_NE(error.find(d.says), std::string::npos) << error;
     EXPECT_NE(error.find(path.string()), std::string::npos) << error;
+    EXPECT_FALSE(file.Has('A', false)) << "a damaged file serves nothing";
   }
-  EXPECT_FALSE(render::ReadBakedGlyphs(dir_ / "missing.bin", read, error));
+  render::GlyphFile missing;
+  EXPECT_FALSE(missing.Open(dir_ / "missing.bin", error));
   EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
 }
 
@@ -120,16 +137,16 @@ std::vector<std::uint32_t> Codepoints(const std::string& text) {
 }
 
 TEST(BakedGlyphs, HoldEveryCaptionInBothLanguagesAndWeights) {
-  render::BakedGlyphs baked;
+  render::GlyphFile baked;
   std::string error;
-  ASSERT_TRUE(render::ReadBakedGlyphs(TESSERA_GLYPH_FILE, baked, error)) << error;
+  ASSERT_TRUE(baked.Open(TESSERA_GLYPH_FILE, error)) << error;
   for (const char* english : {"LEVEL", "TILES", "TIME", "CLEARED", "CLASSIC", "CHALLENGE"}) {
     for (const char* language : {"English", tessera::kChineseLanguage}) {
       tessera::BootStatics::Langauge = language;
       const std::string caption = shell::Caption(english);
       for (const std::uint32_t cp : Codepoints(caption))
         for (const bool bold : {false, true})
-          EXPECT_TRUE(baked.glyphs.contains({cp, bold})) << caption << " U+" << std::hex << cp << (bold ? " bold" : "");
+          EXPECT_TRUE(baked.Has(cp, bold)) << caption << " U+" << std::hex << cp << (bold ? " bold" : "");
     }
   }
   tessera::BootStatics::ResetStatics();

@@ -1,7 +1,7 @@
-// Bakes the UI text's glyphs for a platform without fonts (the browser build):
-// printable ASCII and every character in the string literals of the given
-// source folders, regular and bold, rendered with the desktop's fonts at the
-// text atlas's size.
+// Bakes the UI text's glyphs, which every platform draws from (none renders
+// fonts at run time): printable ASCII and every character in the string
+// literals of the given source folders, regular and bold, rendered with the
+// build machine's fonts at the text atlas's size.
 //   tessera_glyph_bake --out FILE SOURCE_DIR...
 
 #include <SDL.h>
@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop/sdl_render_host.h"
 #include "platform/render/baked_glyphs.h"
 #include "platform/render/text_atlas.h"
+#include "tools/baker/font_set.h"
 #include "tools/baker/text_scan.h"
 
 namespace {
@@ -75,19 +75,19 @@ int main(int argc, char** argv) {
     std::cerr << "tessera_glyph_bake: error: SDL start-up failed: " << SDL_GetError() << '\n';
     return 1;
   }
-  desktop::SdlRenderHost host("");
-  if (!host.OpenFonts(render::TextAtlas::kPixelSize, error)) {
+  baker::FontSet fonts(render::TextAtlas::kPixelSize);
+  if (!fonts.Init(error)) {
     std::cerr << "tessera_glyph_bake: error: " << error << '\n';
     return 1;
   }
   render::BakedGlyphs baked;
   baked.pixelSize = render::TextAtlas::kPixelSize;
-  baked.lineHeight = host.LineHeight();
+  baked.lineHeight = fonts.LineHeight();
   std::vector<std::uint32_t> missing;
   for (const std::uint32_t cp : codepoints) {
     for (const bool bold : {false, true}) {
       render::GlyphPicture glyph;
-      if (host.RenderGlyph(cp, bold, glyph)) baked.glyphs.insert_or_assign({cp, bold}, std::move(glyph));
+      if (fonts.RenderGlyph(cp, bold, glyph)) baked.glyphs.insert_or_assign({cp, bold}, std::move(glyph));
       else if (!bold) missing.push_back(cp);
     }
   }

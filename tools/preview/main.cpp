@@ -2,7 +2,8 @@
 // art before the game scenes exist: a stack of tiles in one theme, a marker, a
 // burst, a top bar. Options: --theme Dimand|Fruit|Oracle|Plant, --frames N,
 // --screenshot PATH, --bench (no vsync; prints "N frames, F fps"), --label TEXT
-// (the first top-bar text, e.g. Chinese to see the CJK fallback font).
+// (the first top-bar text, e.g. Chinese captions; a character the glyph file
+// lacks draws blank, logged once).
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,18 +1,19 @@
 #pragma once
-// The fonts UI text is drawn with: DejaVu Sans, regular and bold, opened at start,
-// and Noto Sans CJK (the Simplified Chinese face) for each glyph DejaVu lacks,
-// such as the captions of a Chinese device. The CJK collections are 20 MB each and
-// most runs never draw a Chinese character, so each is opened the first time a
-// glyph needs it.
+// The fonts the glyph baker renders the UI text's glyphs with: DejaVu Sans,
+// regular and bold, and Noto Sans CJK (the Simplified Chinese face) for each
+// glyph DejaVu lacks, such as the Chinese captions. The CJK collections are
+// 20 MB each, so each is opened the first time a glyph needs it.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/render/render_host.h"
+
 typedef struct _TTF_Font TTF_Font;
 
-namespace desktop {
+namespace baker {
 
 struct FontFace {
   std::string file;
@@ -40,6 +41,11 @@ class FontSet {
   TTF_Font* For(std::uint32_t codepoint, bool bold);
   TTF_Font* main(bool bold) const { return main_[bold ? 1 : 0]; }
   bool fallbackOpened(bool bold) const { return fallback_[bold ? 1 : 0].tried; }
+  // The line height of the bold main font, which every label's layout uses.
+  float LineHeight() const;
+  // The glyph's coverage, advance and offset below the line top (a fallback
+  // font has another ascent); false when no font draws the code point.
+  bool RenderGlyph(std::uint32_t codepoint, bool bold, render::GlyphPicture& glyph);
 
  private:
   struct Fallback {
@@ -53,4 +59,4 @@ class FontSet {
   Fallback fallback_[2];
 };
 
-}  // namespace desktop
+}  // namespace baker

@@ -1,4 +1,4 @@
-#include "platform/desktop/font_set.h"
+#include "tools/baker/font_set.h"
 
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
@@ -7,10 +7,10 @@
 #include <fstream>
 #include <string>
 
-namespace desktop {
+namespace baker {
 namespace {
 
-// The game's fonts come from Debian packages (fonts-dejavu-core, fonts-noto-cjk)
+// The glyph baker's fonts come from Debian packages (fonts-dejavu-core, fonts-noto-cjk)
 // that scripts/setup installs; without them these tests fail rather than skip.
 class FontSetTest : public ::testing::Test {
  protected:
@@ -107,4 +107,4 @@ TEST(ParseFcMatch, AcceptsOnlyAnExistingAbsoluteFileAndASmallIndex) {
 }
 
 }  // namespace
-}  // namespace desktop
+}  // namespace baker

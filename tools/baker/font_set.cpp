@@ -1,4 +1,4 @@
-#include "platform/desktop/font_set.h"
+#include "tools/baker/font_set.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -13,7 +13,7 @@
 
 extern char** environ;
 
-namespace desktop {
+namespace baker {
 
 namespace {
 
@@ -113,6 +113,32 @@ TTF_Font* FontSet::For(std::uint32_t codepoint, bool bold) {
   return font && TTF_GlyphIsProvided32(font, codepoint) ? font : nullptr;
 }
 
+float FontSet::LineHeight() const { return main(true) ? static_cast<float>(TTF_FontHeight(main(true))) : 0.0f; }
+
+bool FontSet::RenderGlyph(std::uint32_t codepoint, bool bold, render::GlyphPicture& glyph) {
+  TTF_Font* font = For(codepoint, bold);
+  if (!font) return false;
+  int minx, maxx, miny, maxy, advance;
+  if (TTF_GlyphMetrics32(font, codepoint, &minx, &maxx, &miny, &maxy, &advance) != 0) return false;
+  glyph.advance = static_cast<float>(advance);
+  glyph.yOffset = static_cast<float>(TTF_FontAscent(main(true)) - TTF_FontAscent(font));
+  SDL_Surface* rendered = TTF_RenderGlyph32_Blended(font, codepoint, SDL_Color{255, 255, 255, 255});
+  if (!rendered) return true;  // a space: advance only
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(rendered);
+  if (!rgba) return true;
+  glyph.width = rgba->w;
+  glyph.height = rgba->h;
+  glyph.coverage.resize(static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h));
+  for (int y = 0; y < rgba->h; ++y) {
+    const auto* src = static_cast<const unsigned char*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
+    for (int x = 0; x < rgba->w; ++x)
+      glyph.coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->w) + static_cast<std::size_t>(x)] = src[x * 4 + 3];
+  }
+  SDL_FreeSurface(rgba);
+  return true;
+}
+
 TTF_Font* FontSet::OpenFallback(bool bold) {
   Fallback& fallback = fallback_[bold ? 1 : 0];
   if (fallback.tried) return fallback.font;
@@ -141,4 +167,4 @@ TTF_Font* FontSet::OpenFallback(bool bold) {
   return nullptr;
 }
 
-}  // namespace desktop
+}  // namespace baker
