@@ -682,6 +682,9 @@ void Renderer::UiQuad(unsigned texture, vec4 rect, vec4 uv, vec4 color) {
 }
 
 void Renderer::UiSprite(const core::Sprite* sprite, vec4 rect, vec4 color, bool sliced, float scale) {
+  // Nothing to see. Above all its picture is not loaded at no size at all, to be
+  // decoded again a frame later (a panel's first frame, before its layout).
+  if (rect.z <= 0 || rect.w <= 0) return;
   if (!sprite || sprite->texture.empty()) {
     UiQuad(white_, rect, {0, 0, 1, 1}, color * (sprite ? sprite->color : vec4(1.0f)));
     return;
