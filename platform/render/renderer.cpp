@@ -191,6 +191,18 @@ std::uint64_t Key(int mesh, const core::Material* material) {
 
 }  // namespace
 
+bool ReachesRegion(glm::vec4 clip, float radius, glm::vec4 viewport, glm::ivec4 region) {
+  // Off the view's axis a sphere's picture stretches (by 1/cos of the angle, and
+  // more near the eye); half as much again covers any view this game has.
+  constexpr float kMargin = 1.5f;
+  if (clip.w <= 0 || !std::isfinite(radius)) return true;
+  const float x = viewport.x + (clip.x / clip.w * 0.5f + 0.5f) * viewport.z;
+  const float y = viewport.y + (clip.y / clip.w * 0.5f + 0.5f) * viewport.w;
+  const float r = radius * kMargin + 1.0f;  // and a pixel for the edge's filtering
+  return x + r >= static_cast<float>(region.x) && x - r <= static_cast<float>(region.x + region.z) &&
+         y + r >= static_cast<float>(region.y) && y - r <= static_cast<float>(region.y + region.w);
+}
+
 int LevelsToDrop(int width, int height, float drawnPixels) {
   // A level is never sampled when the next one is nearer the drawn size in
   // log2 terms, that is when its side exceeds the drawn size by more than sqrt 2.
@@ -322,6 +334,9 @@ bool Renderer::EnsureMeshes() {
     }
     const glm::vec3 extent = high - low;
     meshSizes_.push_back(std::max({extent.x, extent.y, extent.z}));
+    float radius = 0;
+    for (const Vertex& v : data.vertices) radius = std::max(radius, glm::length(v.position));
+    meshRadii_.push_back(radius);
     meshIndex_[data.name] = static_cast<int>(meshes_.size());
     meshes_.push_back(m);
   }
@@ -579,7 +594,8 @@ void Renderer::GatherPass(const core::Camera& camera, vec2 screen) {
     const float scale = std::max({glm::length(vec3(model[0])), glm::length(vec3(model[1])), glm::length(vec3(model[2]))});
     const float size = meshSizes_[static_cast<std::size_t>(mesh)] * scale;
     const float pixels = depth > camera.nearClip ? size * focal / depth : kWholePicture;
-    DrawItem item{Key(mesh, material), mesh, material, model, renderer->tint, depth, pixels};
+    const float reach = depth > camera.nearClip ? meshRadii_[static_cast<std::size_t>(mesh)] * scale * focal / depth : kWholePicture;
+    DrawItem item{Key(mesh, material), mesh, material, model, renderer->tint, depth, pixels, reach};
     (material && material->transparent ? transparent_ : opaque_).push_back(item);
   }
   pass.opaqueCount = opaque_.size() - pass.opaqueFirst;
@@ -914,6 +930,11 @@ void Renderer::DrawScene(vec2 screen, glm::ivec4 clip) {
     if (w <= 0 || h <= 0 || sx >= sx1 || sy >= sy1) continue;
     glViewport(x, y, w, h);
     glScissor(sx, sy, sx1 - sx, sy1 - sy);
+    // A region of the screen (a UI-only change) draws only what can reach into it.
+    const bool region = clip != glm::ivec4(0, 0, static_cast<int>(screen.x), static_cast<int>(screen.y));
+    const auto reaches = [&](const DrawItem& item) {
+      return !region || ReachesRegion(pass.viewProj * vec4(vec3(item.model[3]), 1.0f), item.reach, pass.pixelRect, clip);
+    };
     glEnable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     if (pass.clearColorBuffer) {
@@ -936,7 +957,8 @@ void Renderer::DrawScene(vec2 screen, glm::ivec4 clip) {
     for (std::size_t i = pass.opaqueFirst, end = pass.opaqueFirst + pass.opaqueCount; i < end;) {
       std::size_t j = i + 1;
       while (j < end && opaque_[j].key == opaque_[i].key) ++j;
-      DrawRun(&opaque_[i], j - i, i);
+      if (std::any_of(opaque_.begin() + static_cast<std::ptrdiff_t>(i), opaque_.begin() + static_cast<std::ptrdiff_t>(j), reaches))
+        DrawRun(&opaque_[i], j - i, i);
       i = j;
     }
     // Plates and quads are seen from both sides.
@@ -949,7 +971,7 @@ void Renderer::DrawScene(vec2 screen, glm::ivec4 clip) {
       glEnable(GL_POLYGON_OFFSET_FILL);
       glPolygonOffset(-1.0f, -4.0f);
       for (std::size_t i = pass.transparentFirst; i < pass.transparentFirst + pass.transparentCount; ++i)
-        DrawRun(&transparent_[i], 1, opaque_.size() + i);
+        if (reaches(transparent_[i])) DrawRun(&transparent_[i], 1, opaque_.size() + i);
       glDisable(GL_POLYGON_OFFSET_FILL);
     }
     if (pass.particleCount > 0 && EnsureSpriteProgram()) {

@@ -45,6 +45,10 @@ struct Picture;
 // level round(log2(side / drawn)) with a tie going to the finer one. Drawn
 // smaller, it picks a coarser level still, so nothing it samples is left out.
 int LevelsToDrop(int width, int height, float drawnPixels);
+// Whether a mesh seen at clip position `clip` (before the divide by w), reaching
+// `radius` pixels from its centre, can cover any pixel of `region` (x, y, w, h)
+// in a viewport `viewport` (x, y, w, h). A mesh around or behind the eye always can.
+bool ReachesRegion(glm::vec4 clip, float radius, glm::vec4 viewport, glm::ivec4 region);
 // The next mip level of an RGBA picture: each pixel the mean of the 2 x 2 it covers.
 Picture HalfSize(const Picture& picture);
 
@@ -106,6 +110,7 @@ class Renderer {
     glm::vec4 tint;
     float depth;   // along the camera's forward axis
     float pixels;  // largest size on screen, for the texture's mip levels
+    float reach;   // pixels from its centre that it may cover on screen
   };
   // One entry of the per-instance buffer.
   struct Instance {
@@ -175,6 +180,7 @@ class Renderer {
   bool meshesTried_ = false, meshProgramTried_ = false, spriteProgramTried_ = false;
   std::vector<GpuMesh> meshes_;
   std::vector<float> meshSizes_;  // largest extent of each mesh, local units
+  std::vector<float> meshRadii_;  // farthest vertex of each mesh from its origin, local units
   std::unordered_map<std::string, int> meshIndex_;
   std::unordered_map<std::string, TextureInfo> textures_;
   unsigned white_ = 0;

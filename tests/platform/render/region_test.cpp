@@ -1,0 +1,42 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "platform/render/renderer.h"
+
+namespace {
+
+// A mesh's centre at screen pixel (px, py) of a 1280 x 720 viewport, w = 2.
+glm::vec4 At(float px, float py, glm::vec4 viewport = {0, 0, 1280, 720}) {
+  const float w = 2.0f;
+  return {((px - viewport.x) / viewport.z * 2 - 1) * w, ((py - viewport.y) / viewport.w * 2 - 1) * w, 0.5f, w};
+}
+
+TEST(ReachesRegion, OnlyMeshesThatCanCoverTheRegionAreDrawnIntoIt) {
+  const glm::ivec4 clock(900, 600, 28, 46);  // a changed clock digit
+  struct Case {
+    const char* what;
+    glm::vec4 clip;
+    float radius;
+    glm::vec4 viewport;
+    glm::ivec4 region;
+    bool reaches;
+  };
+  const glm::vec4 screen(0, 0, 1280, 720), right(640, 0, 640, 720);
+  const Case cases[] = {
+      {"centre inside", At(910, 620), 5, screen, clock, true},
+      {"far below the region", At(910, 300), 40, screen, clock, false},
+      {"left of it, its reach short", At(800, 620), 50, screen, clock, false},
+      {"left of it, reaching in with the margin", At(800, 620), 67, screen, clock, true},
+      {"above it, just touching", At(910, 660), 9, screen, clock, true},
+      {"behind the eye", {0, 0, 0, -1}, 1, screen, clock, true},
+      {"around the eye", {0, 0, 0, 0}, 1, screen, clock, true},
+      {"no size bound", At(10, 10), std::numeric_limits<float>::max(), screen, clock, true},
+      // A viewport that is half the screen places the same clip position elsewhere.
+      {"viewport's own pixels", At(910, 620, right), 5, right, clock, true},
+      {"clip position read in the wrong viewport", At(910, 620), 5, right, clock, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(render::ReachesRegion(c.clip, c.radius, c.viewport, c.region), c.reaches) << c.what;
+}
+
+}  // namespace
