@@ -85,18 +85,22 @@ bool IsModifierKey(SDL_Keycode key) {
 
 namespace {
 
-// SDL reads the window's class as its video starts; a value the user set wins.
-void SetWindowClass(const std::string& appId) {
-  if (appId.empty()) return;
-  setenv("SDL_VIDEO_X11_WMCLASS", appId.c_str(), 0);
-  setenv("SDL_VIDEO_WAYLAND_WMCLASS", appId.c_str(), 0);
+// What SDL's video reads from the environment as it starts; a value the user set wins.
+void PrepareVideoStart(const std::string& appId) {
+  if (!appId.empty()) {
+    setenv("SDL_VIDEO_X11_WMCLASS", appId.c_str(), 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", appId.c_str(), 0);
+  }
+  // The game reads keys, never typed text, and X's compose table (dead keys,
+  // sequences for typed characters) is some 0.6 MB of heap for nothing: an empty one.
+  setenv("XCOMPOSEFILE", "/dev/null", 0);
 }
 
 }  // namespace
 
 std::vector<DisplayArea> DisplayAreas(const std::string& appId) {
   std::vector<DisplayArea> areas;
-  SetWindowClass(appId);
+  PrepareVideoStart(appId);
   // Left running for the window: starting video twice costs the first frame tens of ms.
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return areas;
   for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
@@ -119,7 +123,7 @@ bool DesktopBackend::Init(const DesktopOptions& options, std::string& error) {
     host_ = std::make_unique<SdlRenderHost>(assetRoot_);
     if (!host_->OpenFonts(render::TextAtlas::kPixelSize, error)) return false;
   }
-  SetWindowClass(options.appId);
+  PrepareVideoStart(options.appId);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("SDL video start-up failed: ") + SDL_GetError();
     return false;
