@@ -24,8 +24,6 @@ class BakedAssetHost : public RenderHost {
   // preview's label) is logged once and drawn blank.
   bool RenderGlyph(std::uint32_t codepoint, bool bold, GlyphPicture& glyph) override;
 
-  const std::string& assetRoot() const { return assetRoot_; }
-
  private:
   std::string assetRoot_;
   GlyphFile glyphs_;

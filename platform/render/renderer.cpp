@@ -195,7 +195,7 @@ bool ReachesRegion(glm::vec4 clip, float radius, glm::vec4 viewport, glm::ivec4 
   // Off the view's axis a sphere's picture stretches (by 1/cos of the angle, and
   // more near the eye); half as much again covers any view this game has.
   constexpr float kMargin = 1.5f;
-  if (clip.w <= 0 || !std::isfinite(radius)) return true;
+  if (clip.w <= 0 || !(radius < std::numeric_limits<float>::max())) return true;  // no bound
   const float x = viewport.x + (clip.x / clip.w * 0.5f + 0.5f) * viewport.z;
   const float y = viewport.y + (clip.y / clip.w * 0.5f + 0.5f) * viewport.w;
   const float r = radius * kMargin + 1.0f;  // and a pixel for the edge's filtering
@@ -402,7 +402,6 @@ const Renderer::TextureInfo& Renderer::Texture(const std::string& path, float dr
   }
   TextureInfo info{white_, 1, 1, 0, true};
   LoadTexture(path, drawnPixels, info);
-  info.drawnMax = drawnPixels;
   return textures_[path] = info;
 }
 
@@ -416,6 +415,7 @@ bool Renderer::LoadTexture(const std::string& path, float drawnPixels, TextureIn
   }
   const int drop = LevelsToDrop(picture.width, picture.height, drawnPixels);
   info = {0, picture.width, picture.height, drop, true};
+  info.drawnMax = drawnPixels;
   info.id = UploadMipmapped(std::move(picture), drop, &info.bytes);
   return true;
 }
@@ -921,6 +921,8 @@ void Renderer::DrawScene(vec2 screen, glm::ivec4 clip) {
   if (!particleVerts_.empty())
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(particleVerts_.size() * sizeof(ParticleVertex)), particleVerts_.data());
 
+  // A region of the screen (a UI-only change) draws only what can reach into it.
+  const bool region = clip != glm::ivec4(0, 0, static_cast<int>(screen.x), static_cast<int>(screen.y));
   for (const CameraPass& pass : passes_) {
     const int x = static_cast<int>(pass.pixelRect.x), y = static_cast<int>(pass.pixelRect.y);
     const int w = static_cast<int>(pass.pixelRect.z), h = static_cast<int>(pass.pixelRect.w);
@@ -930,8 +932,6 @@ void Renderer::DrawScene(vec2 screen, glm::ivec4 clip) {
     if (w <= 0 || h <= 0 || sx >= sx1 || sy >= sy1) continue;
     glViewport(x, y, w, h);
     glScissor(sx, sy, sx1 - sx, sy1 - sy);
-    // A region of the screen (a UI-only change) draws only what can reach into it.
-    const bool region = clip != glm::ivec4(0, 0, static_cast<int>(screen.x), static_cast<int>(screen.y));
     const auto reaches = [&](const DrawItem& item) {
       return !region || ReachesRegion(pass.viewProj * vec4(vec3(item.model[3]), 1.0f), item.reach, pass.pixelRect, clip);
     };
