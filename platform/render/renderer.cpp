@@ -255,11 +255,13 @@ Renderer::~Renderer() {
 
 void Renderer::Init(int samples) {
   samples_ = samples;
-  const std::uint32_t whitePixel = 0xFFFFFFFFu;
-  glGenTextures(1, &white_);
-  glBindTexture(GL_TEXTURE_2D, white_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &whitePixel);
-  SetSampling(true);  // complete at one level; sampled like every picture, so one driver state less
+  // 2 x 2 with its mip level, like a picture in every respect that a software
+  // driver compiles its shader variants for (size a power of two, levels,
+  // format, sampling): untextured draws then share the pictures' variants.
+  Picture white;
+  white.width = white.height = 2;
+  white.rgba.assign(2 * 2 * 4, 255);
+  white_ = UploadMipmapped(std::move(white), 0);
   // The soft dot particles use when their template names no texture.
   Picture dot;
   dot.width = dot.height = 64;
@@ -870,12 +872,49 @@ std::optional<glm::ivec4> Renderer::UiDamage(vec2 screen) const {
   return glm::ivec4(x0, y0, x1 - x0, y1 - y0);
 }
 
+std::optional<glm::ivec4> Renderer::PassClip(const CameraPass& pass, glm::ivec4 clip) {
+  const int x = static_cast<int>(pass.pixelRect.x), y = static_cast<int>(pass.pixelRect.y);
+  const int w = static_cast<int>(pass.pixelRect.z), h = static_cast<int>(pass.pixelRect.w);
+  const int sx = std::max(x, clip.x), sy = std::max(y, clip.y);
+  const int sx1 = std::min(x + w, clip.x + clip.z), sy1 = std::min(y + h, clip.y + clip.w);
+  if (w <= 0 || h <= 0 || sx >= sx1 || sy >= sy1) return std::nullopt;
+  return glm::ivec4(sx, sy, sx1 - sx, sy1 - sy);
+}
+
+bool Renderer::Reaches(const CameraPass& pass, const DrawItem& item, glm::ivec4 clip) {
+  return ReachesRegion(pass.viewProj * vec4(vec3(item.model[3]), 1.0f), item.reach, pass.pixelRect, clip);
+}
+
+std::optional<vec4> Renderer::SceneBackdrop(glm::ivec4 clip) const {
+  vec4 color(0, 0, 0, 1);  // the frame's first clear
+  for (const CameraPass& pass : passes_) {
+    const std::optional<glm::ivec4> within = PassClip(pass, clip);
+    if (!within) continue;
+    if (pass.particleCount > 0) return std::nullopt;
+    const auto reaches = [&](const DrawItem& item) { return Reaches(pass, item, clip); };
+    const auto at = [](const std::vector<DrawItem>& items, std::size_t i) { return items.begin() + static_cast<std::ptrdiff_t>(i); };
+    if (std::any_of(at(opaque_, pass.opaqueFirst), at(opaque_, pass.opaqueFirst + pass.opaqueCount), reaches) ||
+        std::any_of(at(transparent_, pass.transparentFirst), at(transparent_, pass.transparentFirst + pass.transparentCount), reaches))
+      return std::nullopt;
+    if (pass.clearColorBuffer) {
+      if (*within != clip) return std::nullopt;  // colours meet inside it
+      color = pass.clearColor;
+    }
+  }
+  // Painted under the UI's blending, only an opaque colour comes out as cleared.
+  if (color.w != 1.0f) return std::nullopt;
+  return color;
+}
+
 void Renderer::DrawRegion(vec2 screen, glm::ivec4 rect) {
   lastHash_ = hash_;
   drawCalls_ = 0;
-  if (samples_ == 0) {
+  std::optional<vec4> backdrop;
+  if (samples_ == 0) backdrop = SceneBackdrop(rect);
+  regionOverBackdrop_ = backdrop.has_value();
+  if (samples_ == 0 && !backdrop) {
     DrawScene(screen, rect);
-  } else {
+  } else if (samples_ > 0) {
     const int x1 = rect.x + rect.z, y1 = rect.y + rect.w;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -884,7 +923,7 @@ void Renderer::DrawRegion(vec2 screen, glm::ivec4 rect) {
   }
   glEnable(GL_SCISSOR_TEST);
   glScissor(rect.x, rect.y, rect.z, rect.w);
-  DrawUi(screen);
+  DrawUi(screen, backdrop ? &*backdrop : nullptr, rect);
   glDisable(GL_SCISSOR_TEST);
   drawnUiVerts_ = uiVerts_;
   drawnUiRuns_ = uiRuns_;
@@ -924,17 +963,12 @@ void Renderer::DrawScene(vec2 screen, glm::ivec4 clip) {
   // A region of the screen (a UI-only change) draws only what can reach into it.
   const bool region = clip != glm::ivec4(0, 0, static_cast<int>(screen.x), static_cast<int>(screen.y));
   for (const CameraPass& pass : passes_) {
-    const int x = static_cast<int>(pass.pixelRect.x), y = static_cast<int>(pass.pixelRect.y);
-    const int w = static_cast<int>(pass.pixelRect.z), h = static_cast<int>(pass.pixelRect.w);
-    // The pass's viewport, within the clip.
-    const int sx = std::max(x, clip.x), sy = std::max(y, clip.y);
-    const int sx1 = std::min(x + w, clip.x + clip.z), sy1 = std::min(y + h, clip.y + clip.w);
-    if (w <= 0 || h <= 0 || sx >= sx1 || sy >= sy1) continue;
-    glViewport(x, y, w, h);
-    glScissor(sx, sy, sx1 - sx, sy1 - sy);
-    const auto reaches = [&](const DrawItem& item) {
-      return !region || ReachesRegion(pass.viewProj * vec4(vec3(item.model[3]), 1.0f), item.reach, pass.pixelRect, clip);
-    };
+    const std::optional<glm::ivec4> within = PassClip(pass, clip);
+    if (!within) continue;
+    glViewport(static_cast<int>(pass.pixelRect.x), static_cast<int>(pass.pixelRect.y), static_cast<int>(pass.pixelRect.z),
+               static_cast<int>(pass.pixelRect.w));
+    glScissor(within->x, within->y, within->z, within->w);
+    const auto reaches = [&](const DrawItem& item) { return !region || Reaches(pass, item, clip); };
     glEnable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     if (pass.clearColorBuffer) {
@@ -996,9 +1030,9 @@ void Renderer::DrawScene(vec2 screen, glm::ivec4 clip) {
   glBindVertexArray(0);
 }
 
-void Renderer::DrawUi(vec2 screen) {
+void Renderer::DrawUi(vec2 screen, const vec4* backdrop, glm::ivec4 rect) {
   glViewport(0, 0, static_cast<int>(screen.x), static_cast<int>(screen.y));
-  if (!uiRuns_.empty() && EnsureSpriteProgram()) {
+  if ((!uiRuns_.empty() || backdrop) && EnsureSpriteProgram()) {
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
@@ -1009,11 +1043,24 @@ void Renderer::DrawUi(vec2 screen) {
     glUniform1i(spriteUniforms_.tex, 0);
     glBindVertexArray(uiVao_);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-    if (uiVerts_.size() > uiCapacity_) {
-      uiCapacity_ = std::max<std::size_t>(uiVerts_.size() * 2, 4096);
+    const std::size_t backdropVerts = backdrop ? 6 : 0;
+    if (uiVerts_.size() + backdropVerts > uiCapacity_) {
+      uiCapacity_ = std::max<std::size_t>((uiVerts_.size() + backdropVerts) * 2, 4096);
       glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiCapacity_ * sizeof(UiVertex)), nullptr, GL_DYNAMIC_DRAW);
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(uiVerts_.size() * sizeof(UiVertex)), uiVerts_.data());
+    if (backdrop) {
+      // The scene's colour under the rectangle, painted in the UI's own state:
+      // a scissored clear would make a software driver compile a shader of its own.
+      const vec2 low(rect.x, rect.y), high(rect.x + rect.z, rect.y + rect.w);
+      const UiVertex quad[6] = {{low, {0, 0}, *backdrop},           {{high.x, low.y}, {1, 0}, *backdrop}, {high, {1, 1}, *backdrop},
+                                {low, {0, 0}, *backdrop},           {high, {1, 1}, *backdrop},           {{low.x, high.y}, {0, 1}, *backdrop}};
+      glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(uiVerts_.size() * sizeof(UiVertex)), sizeof quad, quad);
+      glBindTexture(GL_TEXTURE_2D, white_);
+      glUniform2f(spriteUniforms_.uvScale, 1.0f, 1.0f);
+      glDrawArrays(GL_TRIANGLES, static_cast<GLint>(uiVerts_.size()), 6);
+      ++drawCalls_;
+    }
     for (const UiRun& run : uiRuns_) {
       glBindTexture(GL_TEXTURE_2D, run.texture);
       glUniform2f(spriteUniforms_.uvScale, 1.0f, run.texture == atlas_.texture() ? atlas_.vScale() : 1.0f);

@@ -84,6 +84,8 @@ class Renderer {
   void SetLogSweeps(bool on) { logSweeps_ = on; }
 
   int drawCalls() const { return drawCalls_; }
+  // Whether the last DrawRegion painted the scene's one colour instead of drawing the scene.
+  bool regionOverBackdrop() const { return regionOverBackdrop_; }
   // Draw calls of the last frame that drew the 3D scene, not just the UI over the kept copy.
   int sceneFrameDrawCalls() const { return sceneFrameDrawCalls_; }
 
@@ -172,7 +174,15 @@ class Renderer {
   void EnsureSceneBuffer(glm::vec2 screen);
   // Into the current framebuffer, within clip (x, y, w, h).
   void DrawScene(glm::vec2 screen, glm::ivec4 clip);
-  void DrawUi(glm::vec2 screen);
+  // backdrop: a colour painted over rect first (the scene there, when it is one colour).
+  void DrawUi(glm::vec2 screen, const glm::vec4* backdrop = nullptr, glm::ivec4 rect = {});
+  // The one colour the 3D frame has within clip when nothing of it can reach
+  // there (its clears alone), else nothing.
+  std::optional<glm::vec4> SceneBackdrop(glm::ivec4 clip) const;
+  // The part of clip that a pass's viewport covers, if any.
+  static std::optional<glm::ivec4> PassClip(const CameraPass& pass, glm::ivec4 clip);
+  // Whether an item of the pass may draw into clip.
+  static bool Reaches(const CameraPass& pass, const DrawItem& item, glm::ivec4 clip);
   void DrawRun(const DrawItem* items, std::size_t count, std::size_t instanceOffset);
   void Hash(const void* data, std::size_t bytes);
 
@@ -224,6 +234,7 @@ class Renderer {
   std::uint64_t hash_ = 0, lastHash_ = 0, sceneHash_ = 0, lastSceneHash_ = 0;
   int samples_ = 0;
   bool drawSceneEveryFrame_ = false;
+  bool regionOverBackdrop_ = false;
   bool logSweeps_ = false;
   int sceneFrameDrawCalls_ = 0;
   bool cacheValid_ = false;  // the offscreen buffer holds the frame of lastSceneHash_
