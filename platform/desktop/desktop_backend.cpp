@@ -179,6 +179,7 @@ bool DesktopBackend::Init(const DesktopOptions& options, std::string& error) {
   TrackPlacement(false);
   redrawEveryFrame_ = options.redrawEveryFrame;
   glxWindow_ = GlxWindow::ForCurrentContext(!redrawEveryFrame_ && !std::getenv("TESSERA_NO_PARTIAL_PRESENT"));
+  verifyPartial_ = std::getenv("TESSERA_VERIFY_PARTIAL_PRESENT") != nullptr;
   UpdateSize();
   return true;
 }
@@ -377,9 +378,13 @@ void DesktopBackend::PollEvents(core::Input& input, bool& quit) {
 constexpr double kStillWait = 0.1;
 
 bool DesktopBackend::WaitForEvents(double seconds) {
-  // A wait this long is a still screen: what the frames before it freed goes back.
-  if (seconds >= kStillWait && framesDrawn_ != framesDrawnAtReturn_) {
-    framesDrawnAtReturn_ = framesDrawn_;
+  // A wait this long is a still screen: what the frames before it freed goes
+  // back. Only whole frames count: a clock tick's partial frame frees the few
+  // pages it reuses at the next tick, and trimming those each second would
+  // cost a page fault apiece then and keep nothing smaller.
+  const long wholeFrames = framesDrawn_ - framesPartial_;
+  if (seconds >= kStillWait && wholeFrames != wholeFramesAtReturn_) {
+    wholeFramesAtReturn_ = wholeFrames;
     ReturnFreedHeap();
   }
   const int ms = static_cast<int>(std::ceil(std::clamp(seconds, 0.0, 3600.0) * 1000.0));
@@ -434,6 +439,7 @@ void DesktopBackend::Render(const core::Engine& engine) {
       renderer_->DrawRegion(drawable_, *rect);
       if (glxWindow_->PresentPart(*rect, glm::ivec2(drawable_))) {
         ++framesPartial_;
+        if (verifyPartial_) VerifyPartialFrame(*rect);
         return;
       }
     }
@@ -443,6 +449,25 @@ void DesktopBackend::Render(const core::Engine& engine) {
   SDL_GL_SwapWindow(window_);
   if (framesDrawn_ == 1 && std::getenv("TESSERA_RENDER_STATS"))
     SDL_Log("desktop: first frame shown %ld ms after the process started", MillisecondsSinceStart());
+}
+
+void DesktopBackend::VerifyPartialFrame(glm::ivec4 rect) {
+  const auto read = [&rect] {
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(rect.z) * static_cast<std::size_t>(rect.w) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(rect.x, rect.y, rect.z, rect.w, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+  };
+  const bool regionOverBackdrop = renderer_->regionOverBackdrop();
+  const std::vector<unsigned char> part = read();
+  renderer_->Draw(drawable_);  // the whole frame into the back buffer, which is not shown
+  const std::vector<unsigned char> whole = read();
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < part.size(); i += 4)  // the window shows no alpha
+    if (part[i] != whole[i] || part[i + 1] != whole[i + 1] || part[i + 2] != whole[i + 2]) ++differing;
+  SDL_Log("desktop: partial frame %ld at %d,%d %dx%d (%s): %zu pixels differ from the whole frame", framesPartial_, rect.x, rect.y, rect.z,
+          rect.w, regionOverBackdrop ? "over the scene's colour" : "scene redrawn", differing);
 }
 
 bool DesktopBackend::Screenshot(const std::string& path, std::string& error) {
