@@ -379,12 +379,10 @@ constexpr double kStillWait = 0.1;
 
 bool DesktopBackend::WaitForEvents(double seconds) {
   // A wait this long is a still screen: what the frames before it freed goes
-  // back. Only whole frames count: a clock tick's partial frame frees the few
-  // pages it reuses at the next tick, and trimming those each second would
-  // cost a page fault apiece then and keep nothing smaller.
-  const long wholeFrames = framesDrawn_ - framesPartial_;
-  if (seconds >= kStillWait && wholeFrames != wholeFramesAtReturn_) {
-    wholeFramesAtReturn_ = wholeFrames;
+  // back. Partial frames count too: the driver frees a replaced picture only
+  // once a later frame has been drawn, which on a still screen is the clock's.
+  if (seconds >= kStillWait && framesDrawn_ != framesDrawnAtReturn_) {
+    framesDrawnAtReturn_ = framesDrawn_;
     ReturnFreedHeap();
   }
   const int ms = static_cast<int>(std::ceil(std::clamp(seconds, 0.0, 3600.0) * 1000.0));

@@ -115,7 +115,7 @@ class DesktopBackend : public core::Backend {
   long framesDrawn_ = 0, framesSkipped_ = 0, framesPartial_ = 0;
   std::function<void(const WindowPlacement&)> onPlacementChanged_;
   WindowPlacement placement_, previousPlain_;
-  long wholeFramesAtReturn_ = 0;  // whole frames drawn when freed heap was last given back
+  long framesDrawnAtReturn_ = 0;  // when freed heap was last given back
   // Checks: each partial frame is compared with the whole frame drawn after it
   // into the hidden back buffer, and the count of differing pixels logged.
   bool verifyPartial_ = false;
