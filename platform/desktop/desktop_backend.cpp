@@ -378,13 +378,8 @@ void DesktopBackend::PollEvents(core::Input& input, bool& quit) {
 constexpr double kStillWait = 0.1;
 
 bool DesktopBackend::WaitForEvents(double seconds) {
-  // A wait this long is a still screen: what the frames before it freed goes
-  // back. Partial frames count too: the driver frees a replaced picture only
-  // once a later frame has been drawn, which on a still screen is the clock's.
-  if (seconds >= kStillWait && framesDrawn_ != framesDrawnAtReturn_) {
-    framesDrawnAtReturn_ = framesDrawn_;
-    ReturnFreedHeap();
-  }
+  // A wait this long is a still screen: what the frames before it freed goes back.
+  if (seconds >= kStillWait && heapReturn_.Due(framesDrawn_, framesPartial_)) ReturnFreedHeap();
   const int ms = static_cast<int>(std::ceil(std::clamp(seconds, 0.0, 3600.0) * 1000.0));
   return SDL_WaitEventTimeout(nullptr, ms) == 1;
 }

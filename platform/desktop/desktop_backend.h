@@ -9,6 +9,7 @@
 
 #include "platform/core/backend.h"
 #include "platform/core/mouse_fingers.h"
+#include "platform/desktop/freed_heap.h"
 
 struct SDL_Window;
 typedef void* SDL_GLContext;
@@ -115,7 +116,7 @@ class DesktopBackend : public core::Backend {
   long framesDrawn_ = 0, framesSkipped_ = 0, framesPartial_ = 0;
   std::function<void(const WindowPlacement&)> onPlacementChanged_;
   WindowPlacement placement_, previousPlain_;
-  long framesDrawnAtReturn_ = 0;  // when freed heap was last given back
+  HeapReturnRule heapReturn_;
   // Checks: each partial frame is compared with the whole frame drawn after it
   // into the hidden back buffer, and the count of differing pixels logged.
   bool verifyPartial_ = false;

@@ -14,4 +14,19 @@ void ReturnFreedHeap() {
 #endif
 }
 
+bool HeapReturnRule::Due(long framesDrawn, long framesPartial) {
+  if (framesDrawn == drawnAtCheck_) return false;
+  const long whole = framesDrawn - framesPartial;
+  const bool wholeSince = whole != wholeAtCheck_;
+  drawnAtCheck_ = framesDrawn;
+  wholeAtCheck_ = whole;
+  if (wholeSince) {
+    returnsAfterPartial_ = 1;
+    return true;
+  }
+  if (returnsAfterPartial_ == 0) return false;
+  --returnsAfterPartial_;
+  return true;
+}
+
 }  // namespace desktop

@@ -9,4 +9,19 @@ namespace desktop {
 
 void ReturnFreedHeap();
 
+// When a still wait gives the freed heap back: after whole frames, and once
+// more after the first partial frame that follows them (the driver frees a
+// replaced picture only once a later frame is drawn). Not after every clock
+// tick: the next tick takes its few freed pages again, and trimming them each
+// second costs more than they weigh.
+class HeapReturnRule {
+ public:
+  // At a still wait, given the frames drawn so far (all, and those drawn only in part).
+  bool Due(long framesDrawn, long framesPartial);
+
+ private:
+  long drawnAtCheck_ = 0, wholeAtCheck_ = 0;
+  int returnsAfterPartial_ = 0;
+};
+
 }  // namespace desktop
