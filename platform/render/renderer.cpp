@@ -255,13 +255,15 @@ Renderer::~Renderer() {
 
 void Renderer::Init(int samples) {
   samples_ = samples;
-  // 2 x 2 with its mip level, like a picture in every respect that a software
-  // driver compiles its shader variants for (size a power of two, levels,
-  // format, sampling): untextured draws then share the pictures' variants.
-  Picture white;
-  white.width = white.height = 2;
-  white.rgba.assign(2 * 2 * 4, 255);
-  white_ = UploadMipmapped(std::move(white), 0);
+  // One level: a software driver then shades untextured draws (the tile
+  // bodies, most of the pixels) without choosing a mip level. A 2 x 2 with its
+  // mip would share the pictures' shader variants (two compiles less) but
+  // costs the 260-tile level some 3 % of its frame time.
+  const std::uint32_t whitePixel = 0xFFFFFFFFu;
+  glGenTextures(1, &white_);
+  glBindTexture(GL_TEXTURE_2D, white_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &whitePixel);
+  SetSampling(true);
   // The soft dot particles use when their template names no texture.
   Picture dot;
   dot.width = dot.height = 64;
