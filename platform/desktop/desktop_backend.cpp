@@ -388,6 +388,7 @@ bool DesktopBackend::WaitForEvents(double seconds) {
 // the heap) for as long as a context that compiled a shader lives. The programs
 // are linked in a short-lived context sharing our objects, so that it goes with it.
 void DesktopBackend::LinkInSideContext() {
+  programsLinked_ = true;
   SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
   SDL_GLContext side = SDL_GL_CreateContext(window_);
   SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
@@ -411,7 +412,6 @@ void DesktopBackend::Render(const core::Engine& engine) {
     if (!host_) host_ = std::make_unique<SdlRenderHost>(AssetRoot(engine));
     renderer_ = std::make_unique<render::Renderer>(*host_);
     renderer_->Init(samples_);
-    LinkInSideContext();
     renderer_->SetDrawSceneEveryFrame(redrawEveryFrame_);
     renderer_->SetLogSweeps(std::getenv("TESSERA_RENDER_STATS") != nullptr);
   }
@@ -427,6 +427,9 @@ void DesktopBackend::Render(const core::Engine& engine) {
   const core::vec2 gathered = drawable_;
   if (TakeRealSize() && drawable_ != gathered) renderer_->Gather(engine, drawable_);
   ++framesDrawn_;
+  // The programs are linked for the first frame that draws with them, else
+  // right after the first frame is shown (the boot scene's draws nothing).
+  if (!programsLinked_ && renderer_->NeedsPrograms()) LinkInSideContext();
   if (glxWindow_ && glxWindow_->canPresentPart() && !forceRedraw_) {
     if (const auto rect = renderer_->UiDamage(drawable_)) {
       renderer_->DrawRegion(drawable_, *rect);
@@ -442,6 +445,7 @@ void DesktopBackend::Render(const core::Engine& engine) {
   SDL_GL_SwapWindow(window_);
   if (framesDrawn_ == 1 && std::getenv("TESSERA_RENDER_STATS"))
     SDL_Log("desktop: first frame shown %ld ms after the process started", MillisecondsSinceStart());
+  if (!programsLinked_) LinkInSideContext();
 }
 
 void DesktopBackend::VerifyPartialFrame(glm::ivec4 rect) {

@@ -120,6 +120,7 @@ class DesktopBackend : public core::Backend {
   // Checks: each partial frame is compared with the whole frame drawn after it
   // into the hidden back buffer, and the count of differing pixels logged.
   bool verifyPartial_ = false;
+  bool programsLinked_ = false;  // in a side context, once (see LinkInSideContext)
   void VerifyPartialFrame(glm::ivec4 rect);
 };
 

@@ -69,6 +69,8 @@ class Renderer {
   }
   // Gathers the frame; returns false when it equals the last drawn one.
   bool Gather(const core::Engine& engine, glm::vec2 screen);
+  // Whether drawing the gathered frame uses the shader programs (a camera, or any UI).
+  bool NeedsPrograms() const { return !cameras_.empty() || !uiRuns_.empty(); }
   // Draws what Gather collected into the current framebuffer.
   void Draw(glm::vec2 screen);
   // When only the UI changed since the last drawn frame and the kept 3D frame is
