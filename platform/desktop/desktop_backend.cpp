@@ -448,18 +448,24 @@ void DesktopBackend::Render(const core::Engine& engine) {
   if (!programsLinked_) LinkInSideContext();
 }
 
+namespace {
+
+// RGBA rows of the back buffer within rect (x, y, w, h), bottom row first.
+std::vector<unsigned char> ReadBack(glm::ivec4 rect) {
+  std::vector<unsigned char> pixels(static_cast<std::size_t>(rect.z) * static_cast<std::size_t>(rect.w) * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadBuffer(GL_BACK);
+  glReadPixels(rect.x, rect.y, rect.z, rect.w, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  return pixels;
+}
+
+}  // namespace
+
 void DesktopBackend::VerifyPartialFrame(glm::ivec4 rect) {
-  const auto read = [&rect] {
-    std::vector<unsigned char> pixels(static_cast<std::size_t>(rect.z) * static_cast<std::size_t>(rect.w) * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
-    glReadPixels(rect.x, rect.y, rect.z, rect.w, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    return pixels;
-  };
   const bool regionOverBackdrop = renderer_->regionOverBackdrop();
-  const std::vector<unsigned char> part = read();
+  const std::vector<unsigned char> part = ReadBack(rect);
   renderer_->Draw(drawable_);  // the whole frame into the back buffer, which is not shown
-  const std::vector<unsigned char> whole = read();
+  const std::vector<unsigned char> whole = ReadBack(rect);
   std::size_t differing = 0;
   for (std::size_t i = 0; i < part.size(); i += 4)  // the window shows no alpha
     if (part[i] != whole[i] || part[i + 1] != whole[i + 1] || part[i + 2] != whole[i + 2]) ++differing;
@@ -476,10 +482,7 @@ bool DesktopBackend::Screenshot(const std::string& path, std::string& error) {
   renderer_->Gather(*lastEngine_, drawable_);
   renderer_->Draw(drawable_);
   const int w = static_cast<int>(drawable_.x), h = static_cast<int>(drawable_.y);
-  std::vector<unsigned char> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadBuffer(GL_BACK);
-  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  const std::vector<unsigned char> pixels = ReadBack({0, 0, w, h});
   // GL's rows run bottom up, the file's top down.
   render::Picture shot;
   shot.width = w;

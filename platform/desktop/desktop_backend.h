@@ -98,6 +98,7 @@ class DesktopBackend : public core::Backend {
   void LinkInSideContext();
   void TrackPlacement(bool maximizedJustNow);
   void SetIcon(const std::string& file);
+  void VerifyPartialFrame(glm::ivec4 rect);  // see verifyPartial_
 
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
@@ -121,7 +122,6 @@ class DesktopBackend : public core::Backend {
   // into the hidden back buffer, and the count of differing pixels logged.
   bool verifyPartial_ = false;
   bool programsLinked_ = false;  // in a side context, once (see LinkInSideContext)
-  void VerifyPartialFrame(glm::ivec4 rect);
 };
 
 }  // namespace desktop

@@ -20,13 +20,10 @@ bool HeapReturnRule::Due(long framesDrawn, long framesPartial) {
   const bool wholeSince = whole != wholeAtCheck_;
   drawnAtCheck_ = framesDrawn;
   wholeAtCheck_ = whole;
-  if (wholeSince) {
-    returnsAfterPartial_ = 1;
-    return true;
-  }
-  if (returnsAfterPartial_ == 0) return false;
-  --returnsAfterPartial_;
-  return true;
+  // After whole frames one give-back more is owed, at the next partial frame.
+  const bool due = wholeSince || returnOwed_;
+  returnOwed_ = wholeSince;
+  return due;
 }
 
 }  // namespace desktop

@@ -21,7 +21,7 @@ class HeapReturnRule {
 
  private:
   long drawnAtCheck_ = 0, wholeAtCheck_ = 0;
-  int returnsAfterPartial_ = 0;
+  bool returnOwed_ = false;
 };
 
 }  // namespace desktop

@@ -1,6 +1,7 @@
 #include "platform/render/renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -691,13 +692,17 @@ void Renderer::GatherCanvas(const core::Canvas& canvas) {
   }
 }
 
-void Renderer::UiQuad(unsigned texture, vec4 rect, vec4 uv, vec4 color) {
-  if (uiRuns_.empty() || uiRuns_.back().texture != texture) uiRuns_.push_back({texture, uiVerts_.size(), 0});
+std::array<Renderer::UiVertex, 6> Renderer::QuadVertices(vec4 rect, vec4 uv, vec4 color) {
   const vec2 a{rect.x, rect.y}, b{rect.x + rect.z, rect.y + rect.w};
   // Texture rows run top down; screen y runs up.
-  const UiVertex quad[6] = {{{a.x, a.y}, {uv.x, uv.w}, color}, {{b.x, a.y}, {uv.z, uv.w}, color}, {{b.x, b.y}, {uv.z, uv.y}, color},
-                            {{a.x, a.y}, {uv.x, uv.w}, color}, {{b.x, b.y}, {uv.z, uv.y}, color}, {{a.x, b.y}, {uv.x, uv.y}, color}};
-  uiVerts_.insert(uiVerts_.end(), quad, quad + 6);
+  return {{{{a.x, a.y}, {uv.x, uv.w}, color}, {{b.x, a.y}, {uv.z, uv.w}, color}, {{b.x, b.y}, {uv.z, uv.y}, color},
+           {{a.x, a.y}, {uv.x, uv.w}, color}, {{b.x, b.y}, {uv.z, uv.y}, color}, {{a.x, b.y}, {uv.x, uv.y}, color}}};
+}
+
+void Renderer::UiQuad(unsigned texture, vec4 rect, vec4 uv, vec4 color) {
+  if (uiRuns_.empty() || uiRuns_.back().texture != texture) uiRuns_.push_back({texture, uiVerts_.size(), 0});
+  const std::array<UiVertex, 6> quad = QuadVertices(rect, uv, color);
+  uiVerts_.insert(uiVerts_.end(), quad.begin(), quad.end());
   uiRuns_.back().count += 6;
 }
 
@@ -912,17 +917,16 @@ void Renderer::DrawRegion(vec2 screen, glm::ivec4 rect) {
   lastHash_ = hash_;
   drawCalls_ = 0;
   std::optional<vec4> backdrop;
-  if (samples_ == 0) backdrop = SceneBackdrop(rect);
-  regionOverBackdrop_ = backdrop.has_value();
-  if (samples_ == 0 && !backdrop) {
-    DrawScene(screen, rect);
-  } else if (samples_ > 0) {
+  if (samples_ > 0) {
     const int x1 = rect.x + rect.z, y1 = rect.y + rect.w;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(rect.x, rect.y, x1, y1, rect.x, rect.y, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  } else if (!(backdrop = SceneBackdrop(rect))) {
+    DrawScene(screen, rect);
   }
+  regionOverBackdrop_ = backdrop.has_value();
   glEnable(GL_SCISSOR_TEST);
   glScissor(rect.x, rect.y, rect.z, rect.w);
   DrawUi(screen, backdrop ? &*backdrop : nullptr, rect);
@@ -1054,10 +1058,8 @@ void Renderer::DrawUi(vec2 screen, const vec4* backdrop, glm::ivec4 rect) {
     if (backdrop) {
       // The scene's colour under the rectangle, painted in the UI's own state:
       // a scissored clear would make a software driver compile a shader of its own.
-      const vec2 low(rect.x, rect.y), high(rect.x + rect.z, rect.y + rect.w);
-      const UiVertex quad[6] = {{low, {0, 0}, *backdrop},           {{high.x, low.y}, {1, 0}, *backdrop}, {high, {1, 1}, *backdrop},
-                                {low, {0, 0}, *backdrop},           {high, {1, 1}, *backdrop},           {{low.x, high.y}, {0, 1}, *backdrop}};
-      glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(uiVerts_.size() * sizeof(UiVertex)), sizeof quad, quad);
+      const std::array<UiVertex, 6> quad = QuadVertices(vec4(rect), {0, 0, 1, 1}, *backdrop);
+      glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(uiVerts_.size() * sizeof(UiVertex)), sizeof quad, quad.data());
       glBindTexture(GL_TEXTURE_2D, white_);
       glUniform2f(spriteUniforms_.uvScale, 1.0f, 1.0f);
       glDrawArrays(GL_TRIANGLES, static_cast<GLint>(uiVerts_.size()), 6);

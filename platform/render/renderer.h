@@ -12,6 +12,7 @@
 // a picture is kept on the GPU only, at the mip levels its drawn size samples,
 // and what a scene load leaves unused is freed.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -186,6 +187,8 @@ class Renderer {
   // Whether an item of the pass may draw into clip.
   static bool Reaches(const CameraPass& pass, const DrawItem& item, glm::ivec4 clip);
   void DrawRun(const DrawItem* items, std::size_t count, std::size_t instanceOffset);
+  // The two triangles of a UI rectangle (x, y, w, h; origin bottom left) with its picture's uv (left, top, right, bottom).
+  static std::array<UiVertex, 6> QuadVertices(glm::vec4 rect, glm::vec4 uv, glm::vec4 color);
   void Hash(const void* data, std::size_t bytes);
 
   RenderHost& host_;
