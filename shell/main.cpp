@@ -28,7 +28,7 @@ std::unique_ptr<core::Backend> OpenWindow(const shell::Options& options, const s
   return web::WebBackend::Create("#canvas", dataDir.string(), error);
 #elif defined(TESSERA_HAVE_DESKTOP)
   std::vector<shell::ScreenRect> displays;
-  for (const desktop::DisplayArea& d : desktop::DisplayAreas(std::string(shell::kAppId))) displays.push_back({d.x, d.y, d.width, d.height});
+  for (const desktop::DisplayArea& d : desktop::DisplayAreas()) displays.push_back({d.x, d.y, d.width, d.height});
   const std::filesystem::path statePath = shell::DefaultWindowStatePath();
   const shell::WindowStateRead stored = shell::ReadWindowState(statePath);
   if (!stored.warning.empty()) std::cerr << "tessera: warning: " << stored.warning << '\n';

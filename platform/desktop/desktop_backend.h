@@ -1,5 +1,5 @@
 #pragma once
-// The desktop backend: an SDL2 window with an OpenGL 3.3 core context, mouse,
+// The desktop backend: an X11 window with an OpenGL 3.3 core context, mouse,
 // keyboard and touch input, the renderer and screenshots.
 
 #include <functional>
@@ -10,9 +10,7 @@
 #include "platform/core/backend.h"
 #include "platform/core/mouse_fingers.h"
 #include "platform/desktop/freed_heap.h"
-
-struct SDL_Window;
-typedef void* SDL_GLContext;
+#include "platform/desktop/x11_window.h"
 
 namespace render {
 class Renderer;
@@ -20,8 +18,7 @@ class Renderer;
 
 namespace desktop {
 
-class GlxWindow;
-class SdlRenderHost;
+class DesktopRenderHost;
 
 // Where the window is and how: the place and size are those of the plain window
 // (neither maximised nor fullscreen), so that leaving either gives them back.
@@ -31,15 +28,6 @@ struct WindowPlacement {
   bool maximized = false, fullscreen = false;
   bool operator==(const WindowPlacement&) const = default;
 };
-
-// A connected display's area in desktop coordinates.
-struct DisplayArea {
-  int x = 0, y = 0, width = 0, height = 0;
-};
-
-// The connected displays, asked before the window opens. SDL's video stays
-// started for the window, so the window's class (appId) is set here already.
-std::vector<DisplayArea> DisplayAreas(const std::string& appId);
 
 struct DesktopOptions {
   int width = 1280, height = 720;
@@ -66,7 +54,7 @@ struct DesktopOptions {
 
 class DesktopBackend : public core::Backend {
  public:
-  // Null with a message naming what failed (glyph file, SDL, window, GL context, GL version, shaders).
+  // Null with a message naming what failed (glyph file, X display, window, GL context, GL version).
   static std::unique_ptr<DesktopBackend> Create(const DesktopOptions& options, std::string& error);
   ~DesktopBackend() override;
 
@@ -77,7 +65,7 @@ class DesktopBackend : public core::Backend {
   bool Screenshot(const std::string& path, std::string& error) override;
   bool hasWindow() const override { return true; }
   bool lastFrameChanged() const override { return lastFrameChanged_; }
-  // SDL_WaitEventTimeout, leaving the event queued for the next PollEvents.
+  // Waits on the X connection, leaving the event queued for the next PollEvents.
   bool WaitForEvents(double seconds) override;
 
   long framesDrawn() const { return framesDrawn_; }
@@ -91,23 +79,18 @@ class DesktopBackend : public core::Backend {
   DesktopBackend() = default;
   bool Init(const DesktopOptions& options, std::string& error);
   void UpdateSize();
-  // Takes the X server's size of the drawable where there is one; forces a redraw when it changed.
-  bool TakeRealSize();
-  core::vec2 ToPixels(int windowX, int windowY) const;
+  core::vec2 ToPixels(glm::vec2 window) const;
   const std::string& AssetRoot(const core::Engine& engine);
   void LinkInSideContext();
   void TrackPlacement(bool maximizedJustNow);
   void SetIcon(const std::string& file);
   void VerifyPartialFrame(glm::ivec4 rect);  // see verifyPartial_
 
-  SDL_Window* window_ = nullptr;
-  SDL_GLContext context_ = nullptr;
-  std::unique_ptr<SdlRenderHost> host_;
+  std::unique_ptr<X11Window> window_;
+  std::unique_ptr<DesktopRenderHost> host_;
   std::unique_ptr<render::Renderer> renderer_;  // made by the first frame
-  std::unique_ptr<GlxWindow> glxWindow_;  // null off X11: SDL's sizes, every drawn frame swapped whole
   std::string assetRoot_;
   core::vec2 drawable_{1280, 720};
-  core::vec2 windowSize_{1280, 720};
   const core::Engine* lastEngine_ = nullptr;
   bool forceRedraw_ = true;
   bool lastFrameChanged_ = true;

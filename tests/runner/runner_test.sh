@@ -83,8 +83,8 @@ fi
 
 # The data folder: beside the program (build tree), ../share/tessera (installed),
 # or TESSERA_DATA_DIR. A window needs it, with the glyph file its text is drawn
-# from; a headless run goes on without. SDL is given a video driver that does
-# not exist, so no window can open and a run that found its data fails later,
+# from; a headless run goes on without. No X display is given, so no window
+# can open and a run that found its data fails later,
 # at the window (or, in a build without one, at asking for it).
 mkdir -p "$WORK/prefix/bin" "$WORK/prefix/share/tessera/Effects" "$WORK/lone" "$WORK/other/Effects" "$WORK/textless/Effects"
 cp "$TESSERA" "$WORK/prefix/bin/tessera"
@@ -96,8 +96,8 @@ if [ -f "$glyphs" ]; then
   cp "$glyphs" "$WORK/prefix/share/tessera/glyphs.bin"
   cp "$glyphs" "$WORK/other/glyphs.bin"
 fi
-past_data="SDL video start-up failed|this build has no window"
-nodata() { env -u TESSERA_DATA_DIR SDL_VIDEODRIVER=tessera-none "$@"; }
+past_data="video start-up failed: cannot open the X display|this build has no window"
+nodata() { env -u TESSERA_DATA_DIR -u DISPLAY "$@"; }
 expect data-installed 1 "$past_data" -- nodata "$WORK/prefix/bin/tessera" --prefs "$WORK/p.sqlite"
 expect data-missing 1 "^tessera: error: no game data found: looked in $WORK/lone/assets and $WORK/share/tessera " -- \
   nodata "$WORK/lone/tessera" --prefs "$WORK/p.sqlite"
