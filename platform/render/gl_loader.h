@@ -10,7 +10,7 @@
 namespace render {
 
 // The address of a GL function by name, null when the driver has none
-// (SDL_GL_GetProcAddress on the desktop).
+// (glXGetProcAddressARB on the desktop).
 using GlLookup = std::function<void*(const char* name)>;
 
 // Points every function of the table at what the lookup gives. Empty when all
