@@ -13,8 +13,8 @@
 #elif defined(TESSERA_HAVE_DESKTOP)
 #include <iostream>
 
+#include "platform/desktop/alsa_audio.h"
 #include "platform/desktop/desktop_backend.h"
-#include "platform/desktop/sdl_audio.h"
 #include "shell/build_info.h"
 #include "shell/window_state.h"
 #endif
@@ -68,7 +68,7 @@ std::unique_ptr<core::Audio> OpenAudio(const std::filesystem::path& dataDir, std
 #if defined(__EMSCRIPTEN__)
   return web::OpenWebAudio(dataDir / "Sounds", warning);
 #elif defined(TESSERA_HAVE_DESKTOP)
-  return desktop::OpenSdlAudio(dataDir / "Sounds", warning);
+  return desktop::OpenAlsaAudio(dataDir / "Sounds", warning);
 #else
   (void)dataDir;
   warning = "this build has no sound";
