@@ -379,11 +379,12 @@ void X11Window::SetSwapInterval(int interval) {
 void X11Window::SetIcon(int width, int height, const std::vector<unsigned char>& rgba) {
   if (width <= 0 || height <= 0 || rgba.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) return;
   // Width, height, then ARGB pixels, each in a long (format 32 means long in Xlib).
+  const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   std::vector<unsigned long> data;
-  data.reserve(2 + static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  data.reserve(2 + pixels);
   data.push_back(static_cast<unsigned long>(width));
   data.push_back(static_cast<unsigned long>(height));
-  for (std::size_t i = 0; i + 3 < rgba.size() && data.size() < data.capacity(); i += 4)
+  for (std::size_t i = 0; i < pixels * 4; i += 4)
     data.push_back(static_cast<unsigned long>(rgba[i + 3]) << 24 | static_cast<unsigned long>(rgba[i]) << 16 |
                    static_cast<unsigned long>(rgba[i + 1]) << 8 | rgba[i + 2]);
   XChangeProperty(x_->display, x_->window, x_->icon, XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(data.data()),
