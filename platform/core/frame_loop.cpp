@@ -60,9 +60,11 @@ FrameLoopResult RunFrameLoop(Engine& engine, const FrameLoopOptions& options) {
     if (const double wait = mayWait && !scripted ? StillWait(engine, options.fixedDt) : 0; wait > 0) {
       ++result.waits;
       slept = wait + kWakeMargin;
-      if (!engine.backend().WaitForEvents(slept)) continue;
-      // Woken by an event. After a long sleep, the time slept is stepped
-      // first, so the frame that sees the input has an ordinary frame time.
+      // Woken by an event or by the timer, the time slept is stepped on its
+      // own first, so the frame that sees the input has an ordinary frame
+      // time: input can land just as the wait runs out, and a touch seen in
+      // a frame of a whole second would be taken for one held that long.
+      engine.backend().WaitForEvents(slept);
       const double now = clock.Now();
       if (now - last > options.fixedDt) {
         const float caughtUp = FrameTime(now - last, slept);

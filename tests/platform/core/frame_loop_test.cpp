@@ -30,7 +30,7 @@ class FakeWindow : public core::NullBackend {
   bool lastFrameChanged() const override { return pictureMoves; }
   bool WaitForEvents(double seconds) override {
     waits.push_back(seconds);
-    if (pressAt >= 0 && clock_.now + seconds >= pressAt) {
+    if (pressAt >= 0 && !pressMissedByWait && clock_.now + seconds >= pressAt) {
       clock_.now = std::max(clock_.now, pressAt);
       return true;
     }
@@ -44,6 +44,9 @@ class FakeWindow : public core::NullBackend {
   }
   bool pictureMoves = false;
   double pressAt = -1;
+  // The press lands just as the wait runs out: the wait ends as timed out,
+  // and the press is there for the next look at the queue.
+  bool pressMissedByWait = false;
   std::vector<double> waits;
 
  private:
@@ -124,6 +127,21 @@ TEST(StillLoop, InputWakesTheWaitAndTheTimeSleptIsSteppedBeforeTheInputFrame) {
   EXPECT_LE(watcher.seenDt, kFrame + 1e-6);
   EXPECT_GE(timer.firedAt, 0.4f);
   EXPECT_LE(timer.firedAt, 0.4f + kFrame + 0.005f);
+}
+
+TEST(StillLoop, APressThatLandsAsTheWaitRunsOutIsSeenInAnOrdinaryFrame) {
+  WindowRun run;
+  auto& timer = run.engine.CreateObject("Timer").AddComponent<Countdown>();
+  auto& watcher = run.engine.CreateObject("Watcher").AddComponent<PressWatcher>();
+  run.window.pressAt = 0.3;
+  run.window.pressMissedByWait = true;
+  run.Go();
+
+  // The wait up to the timer is stepped before the press is looked at.
+  EXPECT_GE(timer.firedAt, 0.4f);
+  EXPECT_LE(timer.firedAt, 0.4f + 0.01f);
+  EXPECT_GE(watcher.seenAt, timer.firedAt);
+  EXPECT_LE(watcher.seenDt, kFrame + 1e-6);
 }
 
 TEST(StillLoop, WhatKeepsTheLoopSteppingEveryFrame) {
