@@ -46,22 +46,23 @@ bool TextAtlas::Ready() {
 }
 
 // A screen's labels fill a few shelves: the texture starts short and doubles in
-// height as glyphs come, the rows so far kept in a copy to be uploaded again.
-// Glyph coordinates stay those of the full-height atlas (the UI shader scales v
-// by a power of two, exactly), so a glyph placed before a growth stays right.
+// height as glyphs come, and the glyphs so far are drawn into it again (no copy
+// of the texture is kept). Glyph coordinates stay those of the full-height atlas
+// (the UI shader scales v by a power of two, exactly), so a glyph placed before
+// a growth stays right.
 void TextAtlas::Allocate(int height) {
   height_ = height;
-  shadow_.resize(static_cast<std::size_t>(kAtlasSize) * static_cast<std::size_t>(height) * kTexelBytes, 0);
+  // Zero between glyphs so that sampling there reads transparent.
+  const std::vector<std::uint8_t> clear(static_cast<std::size_t>(kAtlasSize) * static_cast<std::size_t>(height) * kTexelBytes, 0);
   glBindTexture(GL_TEXTURE_2D, texture_);
   // Coverage only: a quarter of RGBA, read back as white with that alpha.
-  // Zero between glyphs so that sampling there reads transparent. WebGL 2 has
-  // no texture swizzle: there the coverage goes in as the alpha of
+  // WebGL 2 has no texture swizzle: there the coverage goes in as the alpha of
   // luminance-alpha texels whose luminance is white, half of RGBA.
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
 #if defined(TESSERA_GLES)
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE_ALPHA, kAtlasSize, height, 0, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE, shadow_.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE_ALPHA, kAtlasSize, height, 0, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE, clear.data());
 #else
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, height, 0, GL_RED, GL_UNSIGNED_BYTE, shadow_.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, height, 0, GL_RED, GL_UNSIGNED_BYTE, clear.data());
   const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
   for (int c = 0; c < 4; ++c) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R + c, swizzle[c]);
 #endif
@@ -69,6 +70,40 @@ void TextAtlas::Allocate(int height) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+void TextAtlas::Upload(const GlyphPicture& picture, int x, int y) {
+  const int w = picture.width, h = picture.height;
+#if defined(TESSERA_GLES)
+  std::vector<std::uint8_t> texels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 2);
+  for (std::size_t i = 0; i < texels.size() / 2; ++i) {
+    texels[2 * i] = 255;
+    texels[2 * i + 1] = picture.coverage[i];
+  }
+#else
+  const std::vector<std::uint8_t>& texels = picture.coverage;
+#endif
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+#if defined(TESSERA_GLES)
+  glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE, texels.data());
+#else
+  glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RED, GL_UNSIGNED_BYTE, texels.data());
+#endif
+}
+
+void TextAtlas::Grow(int height) {
+  Allocate(height);
+  for (const auto& [key, glyph] : glyphs_) {
+    if (glyph.size.x <= 0) continue;
+    GlyphPicture picture;
+    // The same glyph as when it was placed: the host's fonts do not change.
+    if (!host_.RenderGlyph(static_cast<std::uint32_t>(key >> 1), (key & 1u) != 0, picture) ||
+        picture.width != static_cast<int>(glyph.size.x) || picture.height != static_cast<int>(glyph.size.y) ||
+        picture.coverage.size() < static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height))
+      continue;
+    Upload(picture, static_cast<int>(glyph.uvMin.x * kAtlasSize), static_cast<int>(glyph.uvMin.y * kAtlasSize));
+  }
 }
 
 const Glyph* TextAtlas::Get(std::uint32_t codepoint, bool bold) {
@@ -92,28 +127,9 @@ const Glyph* TextAtlas::Get(std::uint32_t codepoint, bool bold) {
   if (penY_ + h + 1 > height_) {
     int height = height_;
     while (penY_ + h + 1 > height) height *= 2;
-    Allocate(std::min(height, static_cast<int>(kAtlasSize)));
+    Grow(std::min(height, static_cast<int>(kAtlasSize)));
   }
-#if defined(TESSERA_GLES)
-  std::vector<std::uint8_t> texels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 2);
-  for (std::size_t i = 0; i < texels.size() / 2; ++i) {
-    texels[2 * i] = 255;
-    texels[2 * i + 1] = picture.coverage[i];
-  }
-#else
-  const std::vector<std::uint8_t>& texels = picture.coverage;
-#endif
-  const std::size_t rowBytes = static_cast<std::size_t>(w) * kTexelBytes;
-  for (std::size_t row = 0; row < static_cast<std::size_t>(h); ++row)
-    std::copy_n(texels.begin() + static_cast<std::ptrdiff_t>(row * rowBytes), rowBytes,
-                shadow_.begin() + static_cast<std::ptrdiff_t>(((static_cast<std::size_t>(penY_) + row) * kAtlasSize + static_cast<std::size_t>(penX_)) * kTexelBytes));
-  glBindTexture(GL_TEXTURE_2D, texture_);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-#if defined(TESSERA_GLES)
-  glTexSubImage2D(GL_TEXTURE_2D, 0, penX_, penY_, w, h, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE, texels.data());
-#else
-  glTexSubImage2D(GL_TEXTURE_2D, 0, penX_, penY_, w, h, GL_RED, GL_UNSIGNED_BYTE, texels.data());
-#endif
+  Upload(picture, penX_, penY_);
   const float inv = 1.0f / kAtlasSize;
   glyph.uvMin = glm::vec2(static_cast<float>(penX_), static_cast<float>(penY_)) * inv;
   glyph.uvMax = glm::vec2(static_cast<float>(penX_ + w), static_cast<float>(penY_ + h)) * inv;

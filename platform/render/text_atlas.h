@@ -15,6 +15,7 @@
 namespace render {
 
 class RenderHost;
+struct GlyphPicture;
 
 struct Glyph {
   glm::vec2 uvMin{0.0f}, uvMax{0.0f};
@@ -49,9 +50,11 @@ class TextAtlas {
   bool tried_ = false, ready_ = false;
   unsigned texture_ = 0;
   float lineHeight_ = 0;
+  // A cleared texture of that height; Grow also draws the glyphs so far into it.
   void Allocate(int height);
+  void Grow(int height);
+  void Upload(const GlyphPicture& picture, int x, int y);
   int height_ = 0;
-  std::vector<std::uint8_t> shadow_;  // the texture's coverage, for growing it
   int penX_ = 1, penY_ = 1, shelfHeight_ = 0;
   std::unordered_map<std::uint64_t, Glyph> glyphs_;
 };
