@@ -18,6 +18,11 @@ const vec4 kJade{0.16f, 0.52f, 0.42f, 1.0f};
 // faces and where the bevels start), each pushed out from the inner box by r
 // along its offset. The faces share the points where they meet, so a software
 // rasterizer shades each once; the front is ivory, the back jade.
+// Wound like the block: counter-clockwise seen from outside in right-handed
+// terms, which under the engine's left-handed camera is clockwise on screen, so
+// culling keeps the far walls and the board shows their insides (the jade sides
+// players see). Turning the winding draws the outside, all ivory from the front:
+// a change of look, not a fix to make in passing.
 MeshData RoundedBox(const std::string& name, vec3 size, float r) {
   MeshData mesh{name, {}, {}};
   mesh.splitZ = kTileSeamZ;
