@@ -20,9 +20,9 @@ class Backend {
   virtual void Render(const Engine& engine) = 0;
   // Whether the last Render showed a picture other than the one before it.
   virtual bool lastFrameChanged() const { return true; }
-  // Blocks until a window event is queued or the seconds have passed; true
-  // when an event waits. Nothing to wait on: returns false at once.
-  virtual bool WaitForEvents(double /*seconds*/) { return false; }
+  // Blocks until a window event is queued or the seconds have passed.
+  // Nothing to wait on: returns at once.
+  virtual void WaitForEvents(double /*seconds*/) {}
   // Writes a PNG of the last frame; false with a reason when it cannot.
   virtual bool Screenshot(const std::string& path, std::string& error) = 0;
   virtual bool hasWindow() const = 0;

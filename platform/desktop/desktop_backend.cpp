@@ -225,10 +225,10 @@ void DesktopBackend::PollEvents(core::Input& input, bool& quit) {
 // Waits from this long up are a screen held still (shorter ones pace frames).
 constexpr double kStillWait = 0.1;
 
-bool DesktopBackend::WaitForEvents(double seconds) {
+void DesktopBackend::WaitForEvents(double seconds) {
   // A wait this long is a still screen: what the frames before it freed goes back.
   if (seconds >= kStillWait && heapReturn_.Due(framesDrawn_, framesPartial_)) ReturnFreedHeap();
-  return window_->WaitForEvent(seconds);
+  window_->WaitForEvent(seconds);
 }
 
 // Mesa's GLSL compiler keeps its library of built-in functions (some 6 MB on

@@ -66,7 +66,7 @@ class DesktopBackend : public core::Backend {
   bool hasWindow() const override { return true; }
   bool lastFrameChanged() const override { return lastFrameChanged_; }
   // Waits on the X connection, leaving the event queued for the next PollEvents.
-  bool WaitForEvents(double seconds) override;
+  void WaitForEvents(double seconds) override;
 
   long framesDrawn() const { return framesDrawn_; }
   long framesSkipped() const { return framesSkipped_; }

@@ -407,13 +407,12 @@ bool X11Window::NextEvent(WindowEvent& event) {
   return true;
 }
 
-bool X11Window::WaitForEvent(double seconds) {
-  if (!queued_.empty() || quitSignalled.load() || XPending(x_->display) > 0) return true;
+void X11Window::WaitForEvent(double seconds) {
+  if (!queued_.empty() || quitSignalled.load() || XPending(x_->display) > 0) return;
   const int ms = static_cast<int>(std::ceil(std::clamp(seconds, 0.0, 3600.0) * 1000.0));
   pollfd fds[2] = {{ConnectionNumber(x_->display), POLLIN, 0}, {signalPipe[0], POLLIN, 0}};
-  const int ready = poll(fds, signalPipe[0] >= 0 ? 2 : 1, ms);
   // Readable may still be only a reply, not an event: the caller's next look tells.
-  return ready > 0;
+  poll(fds, signalPipe[0] >= 0 ? 2 : 1, ms);
 }
 
 void X11Window::Translate(void* raw) {

@@ -83,8 +83,8 @@ class X11Window {
 
   // The next queued event; false when none is queued.
   bool NextEvent(WindowEvent& event);
-  // Waits until an event is queued or the seconds pass; true when one is queued.
-  bool WaitForEvent(double seconds);
+  // Waits until an event is queued or the seconds pass.
+  void WaitForEvent(double seconds);
 
   glm::ivec2 size() const { return size_; }
   WindowStates states() const;

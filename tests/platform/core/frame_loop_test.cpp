@@ -28,14 +28,10 @@ class FakeWindow : public core::NullBackend {
  public:
   explicit FakeWindow(FakeClock& clock) : clock_(clock) {}
   bool lastFrameChanged() const override { return pictureMoves; }
-  bool WaitForEvents(double seconds) override {
+  void WaitForEvents(double seconds) override {
     waits.push_back(seconds);
-    if (pressAt >= 0 && !pressMissedByWait && clock_.now + seconds >= pressAt) {
-      clock_.now = std::max(clock_.now, pressAt);
-      return true;
-    }
-    clock_.now += seconds;
-    return false;
+    if (pressAt >= 0 && !pressMissedByWait && clock_.now + seconds >= pressAt) clock_.now = std::max(clock_.now, pressAt);
+    else clock_.now += seconds;
   }
   void PollEvents(core::Input& input, bool&) override {
     if (pressAt < 0 || clock_.now < pressAt) return;
