@@ -47,6 +47,7 @@
   X(DrawArrays, DRAWARRAYS) \
   X(DrawElementsInstanced, DRAWELEMENTSINSTANCED) \
   X(Enable, ENABLE) \
+  X(Flush, FLUSH) \
   X(EnableVertexAttribArray, ENABLEVERTEXATTRIBARRAY) \
   X(FramebufferRenderbuffer, FRAMEBUFFERRENDERBUFFER) \
   X(GenBuffers, GENBUFFERS) \

@@ -213,6 +213,12 @@ int LevelsToDrop(int width, int height, float drawnPixels) {
   return levels;
 }
 
+std::size_t InstancesBeforeHandOver(std::size_t trianglesSince, std::size_t trianglesEach, std::size_t count) {
+  if (trianglesEach == 0 || trianglesSince + count * trianglesEach <= kTrianglesPerHandOver) return count;
+  const std::size_t room = trianglesSince < kTrianglesPerHandOver ? (kTrianglesPerHandOver - trianglesSince) / trianglesEach : 0;
+  return std::clamp<std::size_t>(room, 1, count);
+}
+
 Picture HalfSize(const Picture& picture) {
   Picture half;
   half.width = std::max(1, picture.width / 2);
@@ -789,11 +795,21 @@ void Renderer::DrawRun(const DrawItem* items, std::size_t count, std::size_t ins
   glBindTexture(GL_TEXTURE_2D, texture);
   glBindVertexArray(mesh.vao);
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-  // No base-instance in ES 3.0: point the instance attributes at this run.
-  for (int c = 0; c < 5; ++c)
-    glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                          reinterpret_cast<void*>(instanceOffset * sizeof(Instance) + static_cast<std::size_t>(c) * sizeof(vec4)));
-  glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+  const std::size_t triangles = mesh.indexCount / 3;
+  for (std::size_t first = 0; first < count;) {
+    const std::size_t n = InstancesBeforeHandOver(trianglesSinceHandOver_, triangles, count - first);
+    // No base-instance in ES 3.0: point the instance attributes at this piece of the run.
+    for (int c = 0; c < 5; ++c)
+      glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                            reinterpret_cast<void*>((instanceOffset + first) * sizeof(Instance) + static_cast<std::size_t>(c) * sizeof(vec4)));
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(n));
+    first += n;
+    trianglesSinceHandOver_ += n * triangles;
+    if (first < count || trianglesSinceHandOver_ >= kTrianglesPerHandOver) {
+      glFlush();
+      trianglesSinceHandOver_ = 0;
+    }
+  }
   ++drawCalls_;
 }
 
@@ -936,6 +952,7 @@ void Renderer::DrawRegion(vec2 screen, glm::ivec4 rect) {
 }
 
 void Renderer::DrawScene(vec2 screen, glm::ivec4 clip) {
+  trianglesSinceHandOver_ = 0;  // the last frame ended with all of it handed over
   glEnable(GL_SCISSOR_TEST);
   glScissor(clip.x, clip.y, clip.z, clip.w);
   glViewport(0, 0, static_cast<int>(screen.x), static_cast<int>(screen.y));

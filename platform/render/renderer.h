@@ -13,6 +13,7 @@
 // and what a scene load leaves unused is freed.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -50,6 +51,15 @@ int LevelsToDrop(int width, int height, float drawnPixels);
 // `radius` pixels from its centre, can cover any pixel of `region` (x, y, w, h)
 // in a viewport `viewport` (x, y, w, h). A mesh around or behind the eye always can.
 bool ReachesRegion(glm::vec4 clip, float radius, glm::vec4 viewport, glm::ivec4 region);
+// A binning rasterizer (the software driver) starts to rasterize what it was
+// given only when it is handed over, at a flush or the frame's end. A heavy
+// scene is handed over after each kTrianglesPerHandOver triangles, so that its
+// first parts are rasterized while the rest is binned; the picture is the same.
+inline constexpr std::size_t kTrianglesPerHandOver = 10000;
+// How many of `count` instances of `trianglesEach` triangles to draw before the
+// next hand-over, `trianglesSince` triangles having been drawn since the last:
+// all when they fit within kTrianglesPerHandOver, else those that fit, at least one.
+std::size_t InstancesBeforeHandOver(std::size_t trianglesSince, std::size_t trianglesEach, std::size_t count);
 // The next mip level of an RGBA picture: each pixel the mean of the 2 x 2 it covers.
 Picture HalfSize(const Picture& picture);
 
@@ -246,6 +256,7 @@ class Renderer {
   unsigned sceneFbo_ = 0, sceneBuffers_[2] = {0, 0};
   glm::ivec2 sceneSize_{0, 0};
   int drawCalls_ = 0;
+  std::size_t trianglesSinceHandOver_ = 0;
   std::unordered_map<std::string, bool> warned_;
   long seenSceneLoads_ = -1;
   int framesToSweep_ = 0;
