@@ -47,8 +47,8 @@
   X(DrawArrays, DRAWARRAYS) \
   X(DrawElementsInstanced, DRAWELEMENTSINSTANCED) \
   X(Enable, ENABLE) \
-  X(Flush, FLUSH) \
   X(EnableVertexAttribArray, ENABLEVERTEXATTRIBARRAY) \
+  X(Flush, FLUSH) \
   X(FramebufferRenderbuffer, FRAMEBUFFERRENDERBUFFER) \
   X(GenBuffers, GENBUFFERS) \
   X(GenFramebuffers, GENFRAMEBUFFERS) \
