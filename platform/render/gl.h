@@ -72,6 +72,7 @@
   X(ShaderSource, SHADERSOURCE) \
   X(TexImage2D, TEXIMAGE2D) \
   X(TexParameteri, TEXPARAMETERI) \
+  X(TexStorage2D, TEXSTORAGE2D) \
   X(TexSubImage2D, TEXSUBIMAGE2D) \
   X(Uniform1f, UNIFORM1F) \
   X(Uniform1i, UNIFORM1I) \

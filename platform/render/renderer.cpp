@@ -154,21 +154,25 @@ void SetSampling(bool mipmaps) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
-// A picture and its mip chain down to 1 x 1, made here rather than by the
-// driver (a software driver compiles blit shaders for that), leaving out the
-// first levels that the drawn size never samples.
-unsigned UploadMipmapped(Picture picture, int dropLevels, std::size_t* bytes = nullptr) {
+// A picture and `levels` levels of its mip chain (at most down to 1 x 1), made
+// here rather than by the driver (a software driver compiles blit shaders for
+// that), leaving out the first levels that the drawn size never samples. The
+// storage of the levels is made at once: level by level, a driver first gives
+// the top level storage of its own, then copies it into the chain's and keeps
+// both until the picture is next drawn.
+unsigned UploadMipmapped(Picture picture, int dropLevels, int levels, std::size_t* bytes = nullptr) {
   for (int i = 0; i < dropLevels && (picture.width > 1 || picture.height > 1); ++i) picture = HalfSize(picture);
+  levels = std::clamp(levels, 1, MipLevelCount(picture.width, picture.height));
   unsigned id = 0;
   glGenTextures(1, &id);
   glBindTexture(GL_TEXTURE_2D, id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexStorage2D(GL_TEXTURE_2D, levels, GL_RGBA8, picture.width, picture.height);
   if (bytes) *bytes = 0;
-  for (int level = 0;; ++level) {
+  for (int level = 0; level < levels; ++level) {
+    if (level > 0) picture = HalfSize(picture);
     if (bytes) *bytes += picture.rgba.size();
-    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, picture.width, picture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, picture.rgba.data());
-    if (picture.width == 1 && picture.height == 1) break;
-    picture = HalfSize(picture);
+    glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, picture.width, picture.height, GL_RGBA, GL_UNSIGNED_BYTE, picture.rgba.data());
   }
   SetSampling(true);
   return id;
@@ -185,6 +189,9 @@ int SortingLayer(const std::string& name) {
 constexpr int kFramesBeforeSweep = 30;
 // Drawn size of pictures kept whole (particles: small files, sizes that vary as they fly).
 constexpr float kWholePicture = std::numeric_limits<float>::max();
+// Smallest drawn size of pictures that a view may show at any smaller size
+// (meshes seen from afar or at a slant, particles): their levels go down to 1 x 1.
+constexpr float kAnySmallerSize = 0.0f;
 
 std::uint64_t Key(int mesh, const core::Material* material) {
   return (static_cast<std::uint64_t>(mesh) << 56) ^ reinterpret_cast<std::uintptr_t>(material);
@@ -204,6 +211,12 @@ bool ReachesRegion(glm::vec4 clip, float radius, glm::vec4 viewport, glm::ivec4 
          y + r >= static_cast<float>(region.y) && y - r <= static_cast<float>(region.y + region.w);
 }
 
+int MipLevelCount(int width, int height) {
+  int levels = 1;
+  for (int side = std::max(width, height); side > 1; side /= 2) ++levels;
+  return levels;
+}
+
 int LevelsToDrop(int width, int height, float drawnPixels) {
   // A level is never sampled when the next one is nearer the drawn size in
   // log2 terms, that is when its side exceeds the drawn size by more than sqrt 2.
@@ -211,6 +224,12 @@ int LevelsToDrop(int width, int height, float drawnPixels) {
   int levels = 0;
   for (int side = std::max(width, height); side > 1 && static_cast<float>(side) > drawnPixels * kSqrt2; side /= 2) ++levels;
   return levels;
+}
+
+MipRange LevelsToKeep(int width, int height, float largestPixels, float smallestPixels) {
+  const int first = LevelsToDrop(width, height, largestPixels);
+  const int last = std::max(first, LevelsToDrop(width, height, smallestPixels));
+  return {first, last - first + 1};
 }
 
 std::size_t InstancesBeforeHandOver(std::size_t trianglesSince, std::size_t trianglesEach, std::size_t count) {
@@ -283,8 +302,8 @@ void Renderer::Init(int samples) {
       p[0] = p[1] = p[2] = 255;
       p[3] = static_cast<std::uint8_t>(a * a * 255.0f);
     }
-  TextureInfo dotInfo{0, 64, 64, 0, true};
-  dotInfo.id = UploadMipmapped(std::move(dot), 0, &dotInfo.bytes);
+  TextureInfo dotInfo{0, 64, 64, {0, MipLevelCount(64, 64)}, true};
+  dotInfo.id = UploadMipmapped(std::move(dot), 0, dotInfo.levels.count, &dotInfo.bytes);
   textures_[""] = dotInfo;
 
   glGenBuffers(1, &instanceVbo_);
@@ -393,30 +412,36 @@ int Renderer::MeshIndex(const std::string& name) {
   return meshIndex_.at("block");
 }
 
-const Renderer::TextureInfo& Renderer::Texture(const std::string& path, float drawnPixels) {
+const Renderer::TextureInfo& Renderer::Texture(const std::string& path, float drawnPixels, float smallestPixels) {
   auto it = textures_.find(path);
   if (it != textures_.end()) {
     TextureInfo& info = it->second;
     info.usedSinceLoad = true;
     info.drawnMax = std::max(info.drawnMax, drawnPixels);
-    // Drawn larger than its finest level: load it again with the levels that size needs.
-    if (info.droppedLevels > 0 && info.droppedLevels > LevelsToDrop(info.width, info.height, drawnPixels)) {
-      TextureInfo finer = info;
-      if (LoadTexture(path, drawnPixels, finer)) {
+    info.drawnMin = std::min(info.drawnMin, smallestPixels);
+    // Drawn larger than its finest level, or smaller than its coarsest: load it
+    // again with the levels that size needs, and when smaller with all the coarser
+    // ones, so that a picture that shrinks as it moves is loaded once.
+    const MipRange needed = LevelsToKeep(info.width, info.height, drawnPixels, smallestPixels);
+    const bool coarser = needed.first + needed.count > info.levels.first + info.levels.count;
+    if (info.reloadable && (needed.first < info.levels.first || coarser)) {
+      TextureInfo again = info;
+      if (LoadTexture(path, info.drawnMax, coarser ? kAnySmallerSize : info.drawnMin, again)) {
         glDeleteTextures(1, &info.id);
-        info = finer;
+        again.drawnMin = info.drawnMin;
+        info = again;
       } else {
-        info.droppedLevels = 0;  // never try again
+        info.reloadable = false;  // never try again
       }
     }
     return info;
   }
-  TextureInfo info{white_, 1, 1, 0, true};
-  LoadTexture(path, drawnPixels, info);
+  TextureInfo info{white_, 1, 1, {0, 1}, false};
+  LoadTexture(path, drawnPixels, smallestPixels, info);
   return textures_[path] = info;
 }
 
-bool Renderer::LoadTexture(const std::string& path, float drawnPixels, TextureInfo& info) {
+bool Renderer::LoadTexture(const std::string& path, float drawnPixels, float smallestPixels, TextureInfo& info) {
   Picture picture;
   std::string error;
   if (!host_.LoadPicture(path, picture, error) || picture.width <= 0 || picture.height <= 0 ||
@@ -424,10 +449,10 @@ bool Renderer::LoadTexture(const std::string& path, float drawnPixels, TextureIn
     host_.Log("renderer: cannot load texture " + path + (error.empty() ? "" : ": " + error));
     return false;
   }
-  const int drop = LevelsToDrop(picture.width, picture.height, drawnPixels);
-  info = {0, picture.width, picture.height, drop, true};
+  info = {0, picture.width, picture.height, LevelsToKeep(picture.width, picture.height, drawnPixels, smallestPixels), true};
   info.drawnMax = drawnPixels;
-  info.id = UploadMipmapped(std::move(picture), drop, &info.bytes);
+  info.drawnMin = smallestPixels;
+  info.id = UploadMipmapped(std::move(picture), info.levels.first, info.levels.count, &info.bytes);
   return true;
 }
 
@@ -445,6 +470,7 @@ void Renderer::SweepAfterLoad(long sceneLoads) {
     if (it->second.usedSinceLoad || it->second.id == white_) {
       keptBytes += it->second.bytes;
       it->second.drawnMax = 0;
+      it->second.drawnMin = kWholePicture;
       ++it;
       continue;
     }
@@ -465,10 +491,11 @@ void Renderer::SettleTextureSizes() {
   std::size_t resized = 0, before = 0, after = 0;
   for (auto& [path, info] : textures_) {
     // Never drawn since the sweep, or kept whole (particles): left as they are.
-    if (info.id == white_ || info.drawnMax <= 0 || info.drawnMax >= kWholePicture) continue;
-    if (LevelsToDrop(info.width, info.height, info.drawnMax) <= info.droppedLevels) continue;
+    if (info.id == white_ || !info.reloadable || info.drawnMax <= 0 || info.drawnMax >= kWholePicture) continue;
+    const MipRange settled = LevelsToKeep(info.width, info.height, info.drawnMax, info.drawnMin);
+    if (settled.first <= info.levels.first && settled.first + settled.count >= info.levels.first + info.levels.count) continue;
     TextureInfo coarser = info;
-    if (!LoadTexture(path, info.drawnMax, coarser)) continue;
+    if (!LoadTexture(path, info.drawnMax, info.drawnMin, coarser)) continue;
     before += info.bytes;
     after += coarser.bytes;
     glDeleteTextures(1, &info.id);
@@ -623,7 +650,7 @@ void Renderer::GatherPass(const core::Camera& camera, vec2 screen) {
   for (const core::ParticleSystem* system : particleSystems_) {
     if (system->particles().empty()) continue;
     ParticleRun run{SortingLayer(system->sortingLayerName), system->sortingOrder, system->additive,
-                    Texture(system->texture, kWholePicture).id, particleVerts_.size(), 0};
+                    Texture(system->texture, kWholePicture, kAnySmallerSize).id, particleVerts_.size(), 0};
     for (const auto& p : system->particles()) {
       const float t = p.lifetime > 0 ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
       const vec4 color = glm::mix(system->startColor, system->endColor, t);
@@ -726,14 +753,18 @@ void Renderer::UiSprite(const core::Sprite* sprite, vec4 rect, vec4 color, bool 
   // Nine-slice: corners keep their size (times the canvas scale), edges and centre stretch.
   float l = border.x * scale, b = border.y * scale, r = border.z * scale, tp = border.w * scale;
   const float fitX = std::min(1.0f, rect.z / std::max(l + r, 1e-3f)), fitY = std::min(1.0f, rect.w / std::max(b + tp, 1e-3f));
-  // Screen pixels per picture pixel, at most, by the sprite's natural size.
-  float density = kWholePicture;
+  // Screen pixels per picture pixel, at most, by the sprite's natural size. A
+  // plain quad also at least: flat on the screen it samples the one level of its
+  // less magnified axis. A nine-slice's parts each stretch their own way.
+  float density = kWholePicture, leastDensity = kAnySmallerSize;
   if (sprite->size.x > 0 && sprite->size.y > 0) {
     density = std::max(rect.z / sprite->size.x, rect.w / sprite->size.y);
     if (nine) density = std::max(density, scale * std::max(fitX, fitY));
+    else leastDensity = std::min(rect.z / sprite->size.x, rect.w / sprite->size.y);
   }
-  const float drawn = density == kWholePicture ? kWholePicture : density * std::max(sprite->size.x, sprite->size.y);
-  const TextureInfo& t = Texture(sprite->texture, drawn);
+  const float longer = std::max(sprite->size.x, sprite->size.y);
+  const float drawn = density == kWholePicture ? kWholePicture : density * longer;
+  const TextureInfo& t = Texture(sprite->texture, drawn, leastDensity * longer);
   if (!nine) {
     UiQuad(t.id, rect, {0, 0, 1, 1}, color);
     return;
@@ -787,7 +818,7 @@ void Renderer::DrawRun(const DrawItem* items, std::size_t count, std::size_t ins
   const vec4 color = material ? material->color : vec4(1.0f);
   float pixels = 0;
   for (std::size_t i = 0; i < count; ++i) pixels = std::max(pixels, items[i].pixels);
-  const unsigned texture = material && !material->texture.empty() ? Texture(material->texture, pixels).id : white_;
+  const unsigned texture = material && !material->texture.empty() ? Texture(material->texture, pixels, kAnySmallerSize).id : white_;
   glUniform4fv(meshUniforms_.color, 1, glm::value_ptr(color));
   glUniform1i(meshUniforms_.unlit, material && material->unlit ? 1 : 0);
   glUniform1f(meshUniforms_.splitZ, mesh.splitZ);

@@ -15,6 +15,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -47,6 +48,16 @@ struct Picture;
 // level round(log2(side / drawn)) with a tie going to the finer one. Drawn
 // smaller, it picks a coarser level still, so nothing it samples is left out.
 int LevelsToDrop(int width, int height, float drawnPixels);
+// The mip levels of a picture kept on the GPU: `count` levels from level `first`.
+struct MipRange {
+  int first = 0, count = 1;
+};
+// Those that a picture drawn at most `largestPixels` and at least `smallestPixels`
+// across its longer side samples: from the level picked at its largest size
+// (LevelsToDrop) to that picked at its smallest. A picture drawn flat on the
+// screen at one size samples one level; one that a view can shrink without end
+// (smallestPixels 0) keeps all the coarser levels down to 1 x 1.
+MipRange LevelsToKeep(int width, int height, float largestPixels, float smallestPixels);
 // Whether a mesh seen at clip position `clip` (before the divide by w), reaching
 // `radius` pixels from its centre, can cover any pixel of `region` (x, y, w, h)
 // in a viewport `viewport` (x, y, w, h). A mesh around or behind the eye always can.
@@ -62,6 +73,9 @@ inline constexpr std::size_t kTrianglesPerHandOver = 10000;
 std::size_t InstancesBeforeHandOver(std::size_t trianglesSince, std::size_t trianglesEach, std::size_t count);
 // The next mip level of an RGBA picture: each pixel the mean of the 2 x 2 it covers.
 Picture HalfSize(const Picture& picture);
+// Levels of a full mip chain from width x height down to 1 x 1, each side
+// halved (rounded down, at least 1) from one level to the next, as HalfSize does.
+int MipLevelCount(int width, int height);
 
 class Renderer {
  public:
@@ -112,10 +126,12 @@ class Renderer {
   struct TextureInfo {
     unsigned id = 0;
     int width = 1, height = 1;  // of the picture file
-    int droppedLevels = 0;      // mip levels left out, as its drawn size allows
+    MipRange levels;            // those kept, as its drawn sizes allow
+    bool reloadable = true;  // false once a load again has failed
     bool usedSinceLoad = true;
     std::size_t bytes = 0;  // uploaded, all levels
     float drawnMax = 0;     // largest drawn size since the last sweep
+    float drawnMin = std::numeric_limits<float>::max();  // smallest since the last sweep
   };
   struct DrawItem {
     std::uint64_t key;  // mesh and material, for batching
@@ -164,10 +180,12 @@ class Renderer {
   };
 
   int MeshIndex(const std::string& name);
-  // The texture of a picture, loaded when first drawn and again with finer
-  // levels when drawn larger than its levels allow; drawnPixels: its longer side on screen.
-  const TextureInfo& Texture(const std::string& path, float drawnPixels);
-  bool LoadTexture(const std::string& path, float drawnPixels, TextureInfo& info);
+  // The texture of a picture, loaded when first drawn and again when drawn
+  // larger or smaller than its levels allow. drawnPixels: its longer side on
+  // screen where drawn largest; smallestPixels: where drawn smallest, as far as
+  // it can be told (kAnySmallerSize where a view can shrink it further: meshes, particles).
+  const TextureInfo& Texture(const std::string& path, float drawnPixels, float smallestPixels);
+  bool LoadTexture(const std::string& path, float drawnPixels, float smallestPixels, TextureInfo& info);
   // After a scene load: frees the textures the new scene did not draw.
   void SweepAfterLoad(long sceneLoads);
   // Once the new scene's 3D picture holds still, loads again with fewer levels

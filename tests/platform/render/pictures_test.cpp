@@ -47,6 +47,41 @@ TEST(MipLevels, TheFinestLevelKeptIsTheOneTheSamplerPicks) {
     ASSERT_EQ(render::LevelsToDrop(512, 256, drawn), SampledLevel(512, drawn)) << "drawn " << drawn;
 }
 
+TEST(MipLevels, TheLevelsKeptAreThoseSampledBetweenTheLargestAndSmallestSize) {
+  struct Case {
+    int width, height;
+    float largest, smallest;
+    render::MipRange kept;
+  };
+  const Case cases[] = {
+      {160, 160, 113.4f, 113.4f, {0, 1}},  // a button drawn at one size: one level
+      {160, 160, 64.0f, 64.0f, {1, 1}},    // a smaller one: the 80 x 80 level alone
+      {1280, 120, 853.3f, 853.3f, {1, 1}},  // the banner strip
+      {160, 160, 113.4f, 30.0f, {0, 3}},   // one that shrinks to 30 px as it goes: 160 to 40
+      {256, 256, 116.5f, 0.0f, {1, 8}},    // a tile face: down to 1 x 1 under any view
+      {256, 256, 900.0f, 700.0f, {0, 1}},  // magnified
+      {256, 256, 100.0f, 200.0f, {1, 1}},  // sizes the wrong way round: never fewer than one level
+      {1, 1, 5.0f, 0.0f, {0, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " drawn " << c.smallest << " to " << c.largest);
+    const render::MipRange kept = render::LevelsToKeep(c.width, c.height, c.largest, c.smallest);
+    EXPECT_EQ(kept.first, c.kept.first);
+    EXPECT_EQ(kept.count, c.kept.count);
+  }
+  // Every size in between samples a kept level, and the first and last kept are sampled.
+  for (float smallest = 1.0f; smallest < 600.0f; smallest *= 1.37f)
+    for (float largest = smallest; largest < 600.0f; largest *= 1.21f) {
+      const render::MipRange kept = render::LevelsToKeep(512, 256, largest, smallest);
+      ASSERT_EQ(kept.first, SampledLevel(512, largest));
+      ASSERT_EQ(kept.first + kept.count - 1, SampledLevel(512, smallest)) << smallest << " to " << largest;
+      for (float drawn = smallest; drawn <= largest; drawn *= 1.05f) {
+        const int level = SampledLevel(512, drawn);
+        ASSERT_TRUE(level >= kept.first && level < kept.first + kept.count) << "drawn " << drawn;
+      }
+    }
+}
+
 TEST(MipLevels, HalfSizeAveragesEachTwoByTwoAndClampsAnOddEdge) {
   render::Picture picture;
   picture.width = 3;
@@ -73,6 +108,23 @@ TEST(MipLevels, HalfSizeAveragesEachTwoByTwoAndClampsAnOddEdge) {
   ASSERT_EQ(halfColumn.height, 2);
   EXPECT_EQ(halfColumn.rgba[0], 20);
   EXPECT_EQ(halfColumn.rgba[4], 100);
+}
+
+TEST(MipLevels, LevelCountIsTheLengthOfTheHalvedChain) {
+  // The storage made for a chain must hold every level that halving makes, and no more.
+  const int sizes[][2] = {{1, 1}, {2, 1}, {3, 2}, {1, 4}, {80, 80}, {160, 160}, {640, 60}, {1024, 128}, {255, 257}};
+  for (const auto& size : sizes) {
+    render::Picture picture;
+    picture.width = size[0];
+    picture.height = size[1];
+    picture.rgba.assign(static_cast<std::size_t>(size[0]) * static_cast<std::size_t>(size[1]) * 4, 0);
+    int levels = 1;
+    while (picture.width > 1 || picture.height > 1) {
+      picture = render::HalfSize(picture);
+      ++levels;
+    }
+    EXPECT_EQ(render::MipLevelCount(size[0], size[1]), levels) << size[0] << "x" << size[1];
+  }
 }
 
 }  // namespace
