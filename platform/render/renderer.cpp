@@ -503,6 +503,10 @@ void Renderer::SettleTextureSizes() {
     ++resized;
   }
   if (resized == 0) return;
+  // A driver lets the replaced pictures go only once a frame is drawn without
+  // them: the scene is drawn again now, the same picture, not when it next moves.
+  lastSceneHash_ = 0;
+  lastHash_ = 0;
   if (logSweeps_)
     host_.Log("renderer: " + std::to_string(resized) + " pictures loaded again at the size they settled at (" +
               std::to_string(before / 1024) + " KB -> " + std::to_string(after / 1024) + " KB)");
