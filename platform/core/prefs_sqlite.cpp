@@ -324,6 +324,10 @@ struct OpenAttempt {
 };
 
 OpenAttempt TryOpen(const std::filesystem::path& path) {
+  // A store of a few pages: its page cache grows page by page, with no start of
+  // twenty pages at once. Set before SQLite starts, as it must be (no effect after).
+  static const int kPageCacheSet = sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
+  (void)kPageCacheSet;
   OpenAttempt attempt;
   sqlite3* db = nullptr;
   const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -340,9 +344,10 @@ OpenAttempt TryOpen(const std::filesystem::path& path) {
   int exec = sqlite3_exec(db, "PRAGMA synchronous=FULL;", nullptr, nullptr, &message);
   if (exec == SQLITE_OK) {
     // Reads every page header before anything is written; the problems it
-    // finds come back as rows, the first of them kept.
+    // finds come back as rows, the first of them kept. The main database only:
+    // checking all would open an empty temporary one for it.
     exec = sqlite3_exec(
-        db, "PRAGMA quick_check;",
+        db, "PRAGMA main.quick_check;",
         [](void* out, int, char** values, char**) {
           auto& first = *static_cast<std::string*>(out);
           if (first.empty()) first = values[0] ? values[0] : "?";
