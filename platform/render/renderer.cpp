@@ -417,6 +417,7 @@ const Renderer::TextureInfo& Renderer::Texture(const std::string& path, float dr
   if (it != textures_.end()) {
     TextureInfo& info = it->second;
     info.usedSinceLoad = true;
+    info.gathered = gathers_;
     info.drawnMax = std::max(info.drawnMax, drawnPixels);
     info.drawnMin = std::min(info.drawnMin, smallestPixels);
     // Drawn larger than its finest level, or smaller than its coarsest: load it
@@ -438,6 +439,7 @@ const Renderer::TextureInfo& Renderer::Texture(const std::string& path, float dr
   }
   TextureInfo info{white_, 1, 1, {0, 1}, false};
   LoadTexture(path, drawnPixels, smallestPixels, info);
+  info.gathered = gathers_;
   return textures_[path] = info;
 }
 
@@ -675,6 +677,7 @@ void Renderer::GatherPass(const core::Camera& camera, vec2 screen) {
 }
 
 void Renderer::GatherUi(const core::Engine& engine, vec2 screen) {
+  ++gathers_;
   uiVerts_.clear();
   uiRuns_.clear();
   canvases_.assign(engine.canvases().begin(), engine.canvases().end());
@@ -684,10 +687,13 @@ void Renderer::GatherUi(const core::Engine& engine, vec2 screen) {
 
   // Adverts, drawn over everything like an SDK's own views: whatever the
   // service lists; art that is not registered shows as its plain colour and label.
+  shownAdvertPictures_.clear();
   if (const core::AdService* ads = engine.adverts()) {
     for (const core::AdDrawItem& item : ads->DrawList(screen)) {
       if (!item.sprite.empty() && engine.resources().HasSprite(item.sprite)) {
-        UiSprite(engine.resources().FindSprite(item.sprite), item.rect, vec4(1.0f), false, 1);
+        const core::Sprite* sprite = engine.resources().FindSprite(item.sprite);
+        UiSprite(sprite, item.rect, vec4(1.0f), false, 1);
+        shownAdvertPictures_.push_back(sprite->texture);
         continue;
       }
       UiSprite(nullptr, item.rect, item.colour, false, 1);
@@ -696,6 +702,21 @@ void Renderer::GatherUi(const core::Engine& engine, vec2 screen) {
   }
   Hash(uiVerts_.data(), uiVerts_.size() * sizeof(UiVertex));
   for (const UiRun& run : uiRuns_) Hash(&run.texture, sizeof run.texture);
+  FreeAdvertPicturesGone();
+}
+
+void Renderer::FreeAdvertPicturesGone() {
+  // A rotating banner or a closed full-screen advert would otherwise keep its
+  // pictures until the next scene load. Not one that the UI still draws.
+  for (const std::string& path : advertPictures_) {
+    if (std::find(shownAdvertPictures_.begin(), shownAdvertPictures_.end(), path) != shownAdvertPictures_.end()) continue;
+    const auto it = textures_.find(path);
+    if (it == textures_.end() || it->second.id == white_ || it->second.gathered == gathers_) continue;
+    glDeleteTextures(1, &it->second.id);
+    textures_.erase(it);
+    if (logSweeps_) host_.Log("renderer: " + path + ", no longer shown by the adverts, freed");
+  }
+  advertPictures_.swap(shownAdvertPictures_);
 }
 
 namespace {

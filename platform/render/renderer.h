@@ -129,6 +129,7 @@ class Renderer {
     MipRange levels;            // those kept, as its drawn sizes allow
     bool reloadable = true;  // false once a load again has failed
     bool usedSinceLoad = true;
+    long gathered = -1;     // the last gather that drew it on the UI
     std::size_t bytes = 0;  // uploaded, all levels
     float drawnMax = 0;     // largest drawn size since the last sweep
     float drawnMin = std::numeric_limits<float>::max();  // smallest since the last sweep
@@ -198,6 +199,8 @@ class Renderer {
   void BuildPasses(glm::vec2 screen);
   void GatherPass(const core::Camera& camera, glm::vec2 screen);
   void GatherUi(const core::Engine& engine, glm::vec2 screen);
+  // Frees the pictures that the adverts showed at the last gather and no longer do.
+  void FreeAdvertPicturesGone();
   void GatherCanvas(const core::Canvas& canvas);
   void UiQuad(unsigned texture, glm::vec4 rect, glm::vec4 uv, glm::vec4 color);
   void UiSprite(const core::Sprite* sprite, glm::vec4 rect, glm::vec4 color, bool sliced, float scale);
@@ -263,6 +266,9 @@ class Renderer {
   std::vector<UiRun> drawnUiRuns_;
   std::vector<const core::Canvas*> canvases_;
   std::vector<core::GameObject*> uiOrder_;
+  // The pictures that the adverts showed at the last gather, and now.
+  std::vector<std::string> advertPictures_, shownAdvertPictures_;
+  long gathers_ = 0;
   glm::vec3 lightDir_{0, 0, 1}, lightColor_{1.0f}, ambient_{0.35f};
   std::uint64_t hash_ = 0, lastHash_ = 0, sceneHash_ = 0, lastSceneHash_ = 0;
   int samples_ = 0;
