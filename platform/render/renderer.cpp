@@ -232,6 +232,34 @@ MipRange LevelsToKeep(int width, int height, float largestPixels, float smallest
   return {first, last - first + 1};
 }
 
+SliceAxis SliceParts(float drawnWhole, float lowEdge, float highEdge, float pictureWhole, float scale) {
+  const float fit = std::min(1.0f, drawnWhole / std::max((lowEdge + highEdge) * scale, 1e-3f));
+  return {{lowEdge * scale * fit, drawnWhole - (lowEdge + highEdge) * scale * fit, highEdge * scale * fit},
+          {lowEdge, pictureWhole - lowEdge - highEdge, highEdge}};
+}
+
+UiDensity UiPictureDensity(vec2 size, vec4 border, vec4 rect, float scale) {
+  if (border == vec4(0.0f)) {
+    const float least = std::min(rect.z / size.x, rect.w / size.y);
+    return {least, least};
+  }
+  const SliceAxis columns = SliceParts(rect.z, border.x, border.z, size.x, scale);
+  const SliceAxis rows = SliceParts(rect.w, border.y, border.w, size.y, scale);
+  const auto density = [](const SliceAxis& axis, int i) {
+    return axis.drawn[i] > 0 && axis.picture[i] > 0 ? axis.drawn[i] / axis.picture[i] : -1.0f;
+  };
+  UiDensity drawn{0.0f, std::numeric_limits<float>::max()};
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      const float column = density(columns, i), row = density(rows, j);
+      if (column < 0 || row < 0) continue;  // a part not drawn
+      drawn.largest = std::max(drawn.largest, std::min(column, row));
+      drawn.smallest = std::min(drawn.smallest, std::min(column, row));
+    }
+  if (drawn.largest <= 0) return {0.0f, 0.0f};
+  return drawn;
+}
+
 std::size_t InstancesBeforeHandOver(std::size_t trianglesSince, std::size_t trianglesEach, std::size_t count) {
   if (trianglesEach == 0 || trianglesSince + count * trianglesEach <= kTrianglesPerHandOver) return count;
   const std::size_t room = trianglesSince < kTrianglesPerHandOver ? (kTrianglesPerHandOver - trianglesSince) / trianglesEach : 0;
@@ -775,29 +803,26 @@ void Renderer::UiSprite(const core::Sprite* sprite, vec4 rect, vec4 color, bool 
   color *= sprite->color;
   const vec4 border = sprite->border;
   const bool nine = sliced && border != vec4(0.0f);
-  // Nine-slice: corners keep their size (times the canvas scale), edges and centre stretch.
-  float l = border.x * scale, b = border.y * scale, r = border.z * scale, tp = border.w * scale;
-  const float fitX = std::min(1.0f, rect.z / std::max(l + r, 1e-3f)), fitY = std::min(1.0f, rect.w / std::max(b + tp, 1e-3f));
-  // Screen pixels per picture pixel, at most, by the sprite's natural size. A
-  // plain quad also at least: flat on the screen it samples the one level of its
-  // less magnified axis. A nine-slice's parts each stretch their own way.
-  float density = kWholePicture, leastDensity = kAnySmallerSize;
+  // The sizes it is drawn at, by the sprite's natural size (that of its picture);
+  // without one, kept whole.
+  float drawn = kWholePicture, smallest = kAnySmallerSize;
   if (sprite->size.x > 0 && sprite->size.y > 0) {
-    density = std::max(rect.z / sprite->size.x, rect.w / sprite->size.y);
-    if (nine) density = std::max(density, scale * std::max(fitX, fitY));
-    else leastDensity = std::min(rect.z / sprite->size.x, rect.w / sprite->size.y);
+    const UiDensity density = UiPictureDensity(sprite->size, nine ? border : vec4(0.0f), rect, scale);
+    const float longer = std::max(sprite->size.x, sprite->size.y);
+    drawn = density.largest * longer;
+    smallest = density.smallest * longer;
   }
-  const float longer = std::max(sprite->size.x, sprite->size.y);
-  const float drawn = density == kWholePicture ? kWholePicture : density * longer;
-  const TextureInfo& t = Texture(sprite->texture, drawn, leastDensity * longer);
+  const TextureInfo& t = Texture(sprite->texture, drawn, smallest);
   if (!nine) {
     UiQuad(t.id, rect, {0, 0, 1, 1}, color);
     return;
   }
+  // Nine-slice: corners keep their size (times the canvas scale), edges and centre stretch.
   const float tw = static_cast<float>(t.width), th = static_cast<float>(t.height);
-  l *= fitX, r *= fitX, b *= fitY, tp *= fitY;
-  const float xs[4] = {rect.x, rect.x + l, rect.x + rect.z - r, rect.x + rect.z};
-  const float ys[4] = {rect.y, rect.y + b, rect.y + rect.w - tp, rect.y + rect.w};
+  const SliceAxis columns = SliceParts(rect.z, border.x, border.z, tw, scale);
+  const SliceAxis rows = SliceParts(rect.w, border.y, border.w, th, scale);
+  const float xs[4] = {rect.x, rect.x + columns.drawn[0], rect.x + rect.z - columns.drawn[2], rect.x + rect.z};
+  const float ys[4] = {rect.y, rect.y + rows.drawn[0], rect.y + rect.w - rows.drawn[2], rect.y + rect.w};
   const float us[4] = {0, border.x / tw, 1 - border.z / tw, 1};
   const float vs[4] = {1, 1 - border.y / th, border.w / th, 0};  // bottom to top
   for (int j = 0; j < 3; ++j)

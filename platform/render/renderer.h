@@ -58,6 +58,23 @@ struct MipRange {
 // screen at one size samples one level; one that a view can shrink without end
 // (smallestPixels 0) keeps all the coarser levels down to 1 x 1.
 MipRange LevelsToKeep(int width, int height, float largestPixels, float smallestPixels);
+// One axis of a nine-slice over `drawnWhole` screen pixels: its low edge,
+// middle and high edge, in screen pixels and in picture pixels. The edges are
+// drawn `scale` times their size, shrunk together where the whole is too small.
+struct SliceAxis {
+  float drawn[3], picture[3];
+};
+SliceAxis SliceParts(float drawnWhole, float lowEdge, float highEdge, float pictureWhole, float scale);
+// Screen pixels per picture pixel at which a UI picture of `size` picture
+// pixels is drawn over `rect` (x, y, w, h), at most and at least over its parts,
+// each part by its less magnified axis (the one a sampler picks its level by).
+// Nine-sliced by `border` (left, bottom, right, top picture pixels, corners
+// drawn `scale` times their size, shrunk together where the rectangle is too
+// small), or with no border one plain quad.
+struct UiDensity {
+  float largest = 0, smallest = 0;
+};
+UiDensity UiPictureDensity(glm::vec2 size, glm::vec4 border, glm::vec4 rect, float scale);
 // Whether a mesh seen at clip position `clip` (before the divide by w), reaching
 // `radius` pixels from its centre, can cover any pixel of `region` (x, y, w, h)
 // in a viewport `viewport` (x, y, w, h). A mesh around or behind the eye always can.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <glm/glm.hpp>
+
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -80,6 +82,28 @@ TEST(MipLevels, TheLevelsKeptAreThoseSampledBetweenTheLargestAndSmallestSize) {
         ASSERT_TRUE(level >= kept.first && level < kept.first + kept.count) << "drawn " << drawn;
       }
     }
+}
+
+TEST(MipLevels, AUiPictureIsDrawnAtTheDensitiesOfItsParts) {
+  struct Case {
+    const char* what;
+    glm::vec2 size;
+    glm::vec4 border, rect;
+    float scale, largest, smallest;
+  };
+  const Case cases[] = {
+      {"plain, by its less magnified axis", {160, 160}, {0, 0, 0, 0}, {0, 0, 113.3f, 226.6f}, 2.0f, 113.3f / 160, 113.3f / 160},
+      {"a bar stretched wide: corners and edges at the scale", {100, 100}, {20, 20, 20, 20}, {0, 0, 300, 60}, 1.0f, 1.0f, 1.0f / 3},
+      {"drawn at half scale", {100, 100}, {20, 20, 20, 20}, {0, 0, 300, 60}, 0.5f, 40.0f / 60, 0.5f},
+      {"smaller than its corners: they shrink together", {100, 100}, {20, 20, 20, 20}, {0, 0, 30, 30}, 1.0f, 0.75f, 0.75f},
+      {"a border on one side only", {100, 50}, {0, 0, 40, 0}, {0, 0, 200, 100}, 1.0f, 2.0f, 1.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const render::UiDensity density = render::UiPictureDensity(c.size, c.border, c.rect, c.scale);
+    EXPECT_NEAR(density.largest, c.largest, 1e-4f);
+    EXPECT_NEAR(density.smallest, c.smallest, 1e-4f);
+  }
 }
 
 TEST(MipLevels, HalfSizeAveragesEachTwoByTwoAndClampsAnOddEdge) {
