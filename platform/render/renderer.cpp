@@ -178,6 +178,22 @@ unsigned UploadMipmapped(Picture picture, int dropLevels, int levels, std::size_
   return id;
 }
 
+// The soft dot that particles use when their template names no texture.
+Picture SoftDot() {
+  Picture dot;
+  dot.width = dot.height = 64;
+  dot.rgba.resize(64 * 64 * 4);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      const float d = glm::length(vec2(static_cast<float>(x) - 31.5f, static_cast<float>(y) - 31.5f)) / 32.0f;
+      const float a = std::clamp(1.0f - d, 0.0f, 1.0f);
+      std::uint8_t* p = &dot.rgba[static_cast<std::size_t>((y * 64 + x) * 4)];
+      p[0] = p[1] = p[2] = 255;
+      p[3] = static_cast<std::uint8_t>(a * a * 255.0f);
+    }
+  return dot;
+}
+
 int SortingLayer(const std::string& name) {
   if (name == "Background") return -1;
   if (name == "Galaxy") return 1;
@@ -318,22 +334,6 @@ void Renderer::Init(int samples) {
   glBindTexture(GL_TEXTURE_2D, white_);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &whitePixel);
   SetSampling(true);
-  // The soft dot particles use when their template names no texture.
-  Picture dot;
-  dot.width = dot.height = 64;
-  dot.rgba.resize(64 * 64 * 4);
-  for (int y = 0; y < 64; ++y)
-    for (int x = 0; x < 64; ++x) {
-      const float d = glm::length(vec2(static_cast<float>(x) - 31.5f, static_cast<float>(y) - 31.5f)) / 32.0f;
-      const float a = std::clamp(1.0f - d, 0.0f, 1.0f);
-      std::uint8_t* p = &dot.rgba[static_cast<std::size_t>((y * 64 + x) * 4)];
-      p[0] = p[1] = p[2] = 255;
-      p[3] = static_cast<std::uint8_t>(a * a * 255.0f);
-    }
-  TextureInfo dotInfo{0, 64, 64, {0, MipLevelCount(64, 64)}, true};
-  dotInfo.id = UploadMipmapped(std::move(dot), 0, dotInfo.levels.count, &dotInfo.bytes);
-  textures_[""] = dotInfo;
-
   glGenBuffers(1, &instanceVbo_);
   auto makeDynamic = [](unsigned& vao, unsigned& vbo, bool threeD) {
     glGenVertexArrays(1, &vao);
@@ -466,7 +466,14 @@ const Renderer::TextureInfo& Renderer::Texture(const std::string& path, float dr
     return info;
   }
   TextureInfo info{white_, 1, 1, {0, 1}, false};
-  LoadTexture(path, drawnPixels, smallestPixels, info);
+  if (path.empty()) {
+    // Made when first drawn, as pictures are loaded, and kept (it is no file).
+    info = {0, 64, 64, {0, MipLevelCount(64, 64)}, false};
+    info.drawnMax = kWholePicture;
+    info.id = UploadMipmapped(SoftDot(), 0, info.levels.count, &info.bytes);
+  } else {
+    LoadTexture(path, drawnPixels, smallestPixels, info);
+  }
   info.gathered = gathers_;
   return textures_[path] = info;
 }

@@ -144,10 +144,10 @@ class Renderer {
     unsigned id = 0;
     int width = 1, height = 1;  // of the picture file
     MipRange levels;            // those kept, as its drawn sizes allow
-    bool reloadable = true;  // false once a load again has failed
+    bool reloadable = true;     // false once a load again has failed
     bool usedSinceLoad = true;
-    long gathered = -1;     // the last gather that drew it on the UI
-    std::size_t bytes = 0;  // uploaded, all levels
+    long gathered = -1;         // the last gather that drew it on the UI
+    std::size_t bytes = 0;      // uploaded, all levels
     float drawnMax = 0;     // largest drawn size since the last sweep
     float drawnMin = std::numeric_limits<float>::max();  // smallest since the last sweep
   };
@@ -207,7 +207,8 @@ class Renderer {
   // After a scene load: frees the textures the new scene did not draw.
   void SweepAfterLoad(long sceneLoads);
   // Once the new scene's 3D picture holds still, loads again with fewer levels
-  // what was first drawn larger than it settled at (tiles that flew in close).
+  // what was drawn larger or smaller than it settled at (tiles that flew in
+  // close, a window shrunk and grown again).
   void SettleTextureSizes();
   bool EnsureMeshes();
   bool EnsureMeshProgram();
