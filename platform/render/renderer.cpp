@@ -452,8 +452,8 @@ const Renderer::TextureInfo& Renderer::Texture(const std::string& path, float dr
     // again with the levels that size needs, and when smaller with all the coarser
     // ones, so that a picture that shrinks as it moves is loaded once.
     const MipRange needed = LevelsToKeep(info.width, info.height, drawnPixels, smallestPixels);
-    const bool coarser = needed.first + needed.count > info.levels.first + info.levels.count;
-    if (info.reloadable && (needed.first < info.levels.first || coarser)) {
+    if (info.reloadable && !info.levels.Covers(needed)) {
+      const bool coarser = needed.last() > info.levels.last();
       TextureInfo again = info;
       if (LoadTexture(path, info.drawnMax, coarser ? kAnySmallerSize : info.drawnMin, again)) {
         glDeleteTextures(1, &info.id);
@@ -530,7 +530,7 @@ void Renderer::SettleTextureSizes() {
     // Never drawn since the sweep, or kept whole (particles): left as they are.
     if (info.id == white_ || !info.reloadable || info.drawnMax <= 0 || info.drawnMax >= kWholePicture) continue;
     const MipRange settled = LevelsToKeep(info.width, info.height, info.drawnMax, info.drawnMin);
-    if (settled.first <= info.levels.first && settled.first + settled.count >= info.levels.first + info.levels.count) continue;
+    if (settled.Covers(info.levels)) continue;  // none to leave out
     TextureInfo coarser = info;
     if (!LoadTexture(path, info.drawnMax, info.drawnMin, coarser)) continue;
     before += info.bytes;

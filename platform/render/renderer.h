@@ -51,6 +51,9 @@ int LevelsToDrop(int width, int height, float drawnPixels);
 // The mip levels of a picture kept on the GPU: `count` levels from level `first`.
 struct MipRange {
   int first = 0, count = 1;
+  int last() const { return first + count - 1; }
+  // Whether every level of `other` is among these.
+  bool Covers(MipRange other) const { return first <= other.first && last() >= other.last(); }
 };
 // Those that a picture drawn at most `largestPixels` and at least `smallestPixels`
 // across its longer side samples: from the level picked at its largest size
@@ -146,7 +149,7 @@ class Renderer {
     MipRange levels;            // those kept, as its drawn sizes allow
     bool reloadable = true;     // false once a load again has failed
     bool usedSinceLoad = true;
-    long gathered = -1;         // the last gather that drew it on the UI
+    long gathered = -1;         // the last gather whose frame drew it
     std::size_t bytes = 0;      // uploaded, all levels
     float drawnMax = 0;     // largest drawn size since the last sweep
     float drawnMin = std::numeric_limits<float>::max();  // smallest since the last sweep
