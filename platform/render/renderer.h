@@ -251,10 +251,14 @@ class Renderer {
   std::unordered_map<std::string, int> meshIndex_;
   std::unordered_map<std::string, TextureInfo> textures_;
   unsigned white_ = 0;
-  unsigned meshProgram_ = 0, spriteProgram_ = 0;
-  struct MeshUniforms {
+  struct MeshProgram {
+    unsigned id = 0;
     int color, unlit, viewProj, lightDir, lightColor, ambient, eye, tex, splitZ, lowerColor;
-  } meshUniforms_{};
+  };
+  // Meshes with a picture, and those without (no picture passed or sampled).
+  MeshProgram texturedMesh_{}, plainMesh_{};
+  const MeshProgram* meshInUse_ = nullptr;
+  unsigned spriteProgram_ = 0;
   struct SpriteUniforms {
     int viewProj, tex, uvScale;
   } spriteUniforms_{};
