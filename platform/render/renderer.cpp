@@ -29,10 +29,7 @@ using glm::vec3;
 using glm::vec4;
 
 // Lighting is per vertex: a software rasterizer pays for every fragment, and
-// the tile mesh is tessellated enough in its bevels for smooth shading. It
-// also sets up every interpolated input of every triangle, so they are packed
-// four to a vector, and untextured meshes (the tile bodies, most triangles)
-// have a program of their own that neither passes nor samples a picture.
+// the tile mesh is tessellated enough in its bevels for smooth shading.
 const char* kMeshVs = R"(layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -47,16 +44,15 @@ uniform vec3 uAmbient;
 uniform vec3 uEye;
 uniform int uUnlit;
 uniform vec4 uLowerColor;
-#ifdef TEXTURED
 out vec2 vUv;
-#endif
 out vec4 vColor;
 flat out vec4 vLower;
-out vec4 vLightZ;  // the light, and the local z in w
+out vec3 vLight;
 out vec3 vSpecular;
+out float vLocalZ;
 void main() {
   vec4 world = iModel * vec4(aPos, 1.0);
-  vec3 light = vec3(1.0);
+  vLight = vec3(1.0);
   vSpecular = vec3(0.0);
   if (uUnlit == 0) {
     vec3 n = normalize(mat3(iModel) * aNormal);
@@ -64,37 +60,29 @@ void main() {
     if (dot(n, v) < 0.0) n = -n;  // two-sided: plates and quads seen from behind
     vec3 l = -normalize(uLightDir);
     float diffuse = max(dot(n, l), 0.0);
-    light = uAmbient + uLightColor * diffuse;
+    vLight = uAmbient + uLightColor * diffuse;
     vSpecular = uLightColor * pow(max(dot(n, normalize(l + v)), 0.0), 40.0) * 0.25;
   }
-#ifdef TEXTURED
   vUv = aUv;
-#endif
   vColor = aColor * uColor * iTint;
   vLower = uLowerColor * uColor * iTint;
-  vLightZ = vec4(light, aPos.z);
+  vLocalZ = aPos.z;
   gl_Position = uViewProj * world;
 })";
 
-const char* kMeshFs = R"(
-#ifdef TEXTURED
-in vec2 vUv;
-uniform sampler2D uTex;
-#endif
+const char* kMeshFs = R"(in vec2 vUv;
 in vec4 vColor;
 flat in vec4 vLower;
-in vec4 vLightZ;
+in vec3 vLight;
 in vec3 vSpecular;
+in float vLocalZ;
+uniform sampler2D uTex;
 uniform float uSplitZ;
 out vec4 fragColor;
 void main() {
-  vec4 tone = vLightZ.w < uSplitZ ? vLower : vColor;
-#ifdef TEXTURED
+  vec4 tone = vLocalZ < uSplitZ ? vLower : vColor;
   vec4 base = texture(uTex, vUv) * tone;
-#else
-  vec4 base = tone;
-#endif
-  fragColor = vec4(base.rgb * vLightZ.rgb + vSpecular, base.a);
+  fragColor = vec4(base.rgb * vLight + vSpecular, base.a);
 })";
 
 // Camera-facing particles and the UI (whose 2D positions read z = 0) share one
@@ -118,10 +106,10 @@ uniform sampler2D uTex;
 out vec4 fragColor;
 void main() { fragColor = texture(uTex, vUv) * vColor; })";
 
-unsigned Compile(GLenum type, const char* defines, const char* source, std::string& error) {
+unsigned Compile(GLenum type, const char* source, std::string& error) {
   const unsigned shader = glCreateShader(type);
-  const char* parts[] = {kShaderHeader, defines, source};
-  glShaderSource(shader, 3, parts, nullptr);
+  const char* parts[] = {kShaderHeader, source};
+  glShaderSource(shader, 2, parts, nullptr);
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -135,10 +123,9 @@ unsigned Compile(GLenum type, const char* defines, const char* source, std::stri
   return shader;
 }
 
-// defines: preprocessor lines put before both sources.
-unsigned Link(const char* vs, const char* fs, std::string& error, const char* defines = "") {
-  const unsigned v = Compile(GL_VERTEX_SHADER, defines, vs, error);
-  const unsigned f = v ? Compile(GL_FRAGMENT_SHADER, defines, fs, error) : 0;
+unsigned Link(const char* vs, const char* fs, std::string& error) {
+  const unsigned v = Compile(GL_VERTEX_SHADER, vs, error);
+  const unsigned f = v ? Compile(GL_FRAGMENT_SHADER, fs, error) : 0;
   if (!f) return 0;
   const unsigned program = glCreateProgram();
   glAttachShader(program, v);
@@ -328,8 +315,7 @@ Renderer::~Renderer() {
   glDeleteBuffers(1, &particleVbo_);
   glDeleteVertexArrays(1, &uiVao_);
   glDeleteBuffers(1, &uiVbo_);
-  glDeleteProgram(texturedMesh_.id);
-  glDeleteProgram(plainMesh_.id);
+  glDeleteProgram(meshProgram_);
   glDeleteProgram(spriteProgram_);
   if (sceneFbo_) {
     glDeleteFramebuffers(1, &sceneFbo_);
@@ -417,21 +403,17 @@ bool Renderer::EnsureMeshes() {
 }
 
 bool Renderer::EnsureMeshProgram() {
-  if (meshProgramTried_) return texturedMesh_.id != 0;
+  if (meshProgramTried_) return meshProgram_ != 0;
   meshProgramTried_ = true;
   std::string error;
-  for (auto [program, defines] : {std::pair{&texturedMesh_, "#define TEXTURED\n"}, std::pair{&plainMesh_, ""}}) {
-    if (!(program->id = Link(kMeshVs, kMeshFs, error, defines))) {
-      host_.Log("renderer: " + error + "; meshes are not drawn");
-      glDeleteProgram(texturedMesh_.id);
-      texturedMesh_.id = 0;
-      return false;
-    }
-    // Uniform locations are fixed once a program is linked.
-    const auto at = [id = program->id](const char* name) { return glGetUniformLocation(id, name); };
-    *program = {program->id,     at("uColor"), at("uUnlit"), at("uViewProj"), at("uLightDir"),  at("uLightColor"),
-                at("uAmbient"),  at("uEye"),   at("uTex"),   at("uSplitZ"),   at("uLowerColor")};
+  if (!(meshProgram_ = Link(kMeshVs, kMeshFs, error))) {
+    host_.Log("renderer: " + error + "; meshes are not drawn");
+    return false;
   }
+  // Uniform locations are fixed once a program is linked.
+  const auto at = [this](const char* name) { return glGetUniformLocation(meshProgram_, name); };
+  meshUniforms_ = {at("uColor"), at("uUnlit"), at("uViewProj"), at("uLightDir"), at("uLightColor"), at("uAmbient"), at("uEye"), at("uTex"),
+                   at("uSplitZ"), at("uLowerColor")};
   return true;
 }
 
@@ -893,17 +875,12 @@ void Renderer::DrawRun(const DrawItem* items, std::size_t count, std::size_t ins
   const vec4 color = material ? material->color : vec4(1.0f);
   float pixels = 0;
   for (std::size_t i = 0; i < count; ++i) pixels = std::max(pixels, items[i].pixels);
-  const bool pictured = material && !material->texture.empty();
-  const MeshProgram& program = pictured ? texturedMesh_ : plainMesh_;
-  if (meshInUse_ != &program) {
-    glUseProgram(program.id);
-    meshInUse_ = &program;
-  }
-  glUniform4fv(program.color, 1, glm::value_ptr(color));
-  glUniform1i(program.unlit, material && material->unlit ? 1 : 0);
-  glUniform1f(program.splitZ, mesh.splitZ);
-  glUniform4fv(program.lowerColor, 1, glm::value_ptr(mesh.lowerColor));
-  if (pictured) glBindTexture(GL_TEXTURE_2D, Texture(material->texture, pixels, kAnySmallerSize).id);
+  const unsigned texture = material && !material->texture.empty() ? Texture(material->texture, pixels, kAnySmallerSize).id : white_;
+  glUniform4fv(meshUniforms_.color, 1, glm::value_ptr(color));
+  glUniform1i(meshUniforms_.unlit, material && material->unlit ? 1 : 0);
+  glUniform1f(meshUniforms_.splitZ, mesh.splitZ);
+  glUniform4fv(meshUniforms_.lowerColor, 1, glm::value_ptr(mesh.lowerColor));
+  glBindTexture(GL_TEXTURE_2D, texture);
   glBindVertexArray(mesh.vao);
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   const std::size_t triangles = mesh.indexCount / 3;
@@ -1115,16 +1092,13 @@ void Renderer::DrawScene(vec2 screen, glm::ivec4 clip) {
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
-    for (const MeshProgram* program : {&texturedMesh_, &plainMesh_}) {
-      glUseProgram(program->id);
-      glUniformMatrix4fv(program->viewProj, 1, GL_FALSE, glm::value_ptr(pass.viewProj));
-      glUniform3fv(program->lightDir, 1, glm::value_ptr(lightDir_));
-      glUniform3fv(program->lightColor, 1, glm::value_ptr(lightColor_));
-      glUniform3fv(program->ambient, 1, glm::value_ptr(ambient_));
-      glUniform3fv(program->eye, 1, glm::value_ptr(pass.eye));
-      glUniform1i(program->tex, 0);
-      meshInUse_ = program;
-    }
+    glUseProgram(meshProgram_);
+    glUniformMatrix4fv(meshUniforms_.viewProj, 1, GL_FALSE, glm::value_ptr(pass.viewProj));
+    glUniform3fv(meshUniforms_.lightDir, 1, glm::value_ptr(lightDir_));
+    glUniform3fv(meshUniforms_.lightColor, 1, glm::value_ptr(lightColor_));
+    glUniform3fv(meshUniforms_.ambient, 1, glm::value_ptr(ambient_));
+    glUniform3fv(meshUniforms_.eye, 1, glm::value_ptr(pass.eye));
+    glUniform1i(meshUniforms_.tex, 0);
     for (std::size_t i = pass.opaqueFirst, end = pass.opaqueFirst + pass.opaqueCount; i < end;) {
       std::size_t j = i + 1;
       while (j < end && opaque_[j].key == opaque_[i].key) ++j;

@@ -251,14 +251,10 @@ class Renderer {
   std::unordered_map<std::string, int> meshIndex_;
   std::unordered_map<std::string, TextureInfo> textures_;
   unsigned white_ = 0;
-  struct MeshProgram {
-    unsigned id = 0;
+  unsigned meshProgram_ = 0, spriteProgram_ = 0;
+  struct MeshUniforms {
     int color, unlit, viewProj, lightDir, lightColor, ambient, eye, tex, splitZ, lowerColor;
-  };
-  // Meshes with a picture, and those without (no picture passed or sampled).
-  MeshProgram texturedMesh_{}, plainMesh_{};
-  const MeshProgram* meshInUse_ = nullptr;
-  unsigned spriteProgram_ = 0;
+  } meshUniforms_{};
   struct SpriteUniforms {
     int viewProj, tex, uvScale;
   } spriteUniforms_{};
