@@ -227,7 +227,10 @@ constexpr double kStillWait = 0.1;
 
 void DesktopBackend::WaitForEvents(double seconds) {
   // A wait this long is a still screen: what the frames before it freed goes back.
-  if (seconds >= kStillWait && heapReturn_.Due(framesDrawn_, framesPartial_)) ReturnFreedHeap();
+  if (seconds >= kStillWait && heapReturn_.Due(framesDrawn_, framesPartial_)) {
+    if (renderer_) renderer_->ReleaseLastFrame();
+    ReturnFreedHeap();
+  }
   window_->WaitForEvent(seconds);
 }
 

@@ -1141,6 +1141,27 @@ void Renderer::DrawScene(vec2 screen, glm::ivec4 clip) {
   glBindVertexArray(0);
 }
 
+void Renderer::ReleaseLastFrame() {
+  if (drawnUiRuns_.empty() || !spriteProgram_) return;
+  // One triangle of the UI's last draw, in its state (a state not drawn in
+  // before would make the driver compile a shader for it), scissored away:
+  // it reaches no pixel, yet the driver begins a frame for it.
+  const UiRun& run = drawnUiRuns_.back();
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(spriteProgram_);
+  glBindVertexArray(uiVao_);
+  glBindTexture(GL_TEXTURE_2D, run.texture);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(0, 0, 0, 0);
+  glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), 3);
+  glDisable(GL_SCISSOR_TEST);
+  glBindVertexArray(0);
+  glFlush();
+}
+
 void Renderer::DrawUi(vec2 screen, const vec4* backdrop, glm::ivec4 rect) {
   glViewport(0, 0, static_cast<int>(screen.x), static_cast<int>(screen.y));
   if ((!uiRuns_.empty() || backdrop) && EnsureSpriteProgram()) {

@@ -123,6 +123,11 @@ class Renderer {
   std::optional<glm::ivec4> UiDamage(glm::vec2 screen) const;
   // Redraws only that rectangle of the current framebuffer: the kept 3D frame and the UI.
   void DrawRegion(glm::vec2 screen, glm::ivec4 rect);
+  // A software driver keeps what it set up for the last frame (some MB for a
+  // board, and the pictures it drew, even those since replaced) until it
+  // begins the next. For a screen that holds still: begins that next frame now,
+  // empty, so that the driver lets go of the last one.
+  void ReleaseLastFrame();
   // Forgets the last hash so the next Gather reports a change.
   void Invalidate() { lastHash_ = 0; }
   // Benchmarks: draw the 3D scene every frame instead of copying the kept one.
