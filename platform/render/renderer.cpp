@@ -1141,18 +1141,22 @@ void Renderer::DrawScene(vec2 screen, glm::ivec4 clip) {
   glBindVertexArray(0);
 }
 
-void Renderer::ReleaseLastFrame() {
-  if (drawnUiRuns_.empty() || !spriteProgram_) return;
-  // One triangle of the UI's last draw, in its state (a state not drawn in
-  // before would make the driver compile a shader for it), scissored away:
-  // it reaches no pixel, yet the driver begins a frame for it.
-  const UiRun& run = drawnUiRuns_.back();
+void Renderer::UseUiState() {
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glUseProgram(spriteProgram_);
   glBindVertexArray(uiVao_);
+}
+
+void Renderer::ReleaseLastFrame() {
+  if (drawnUiRuns_.empty() || !spriteProgram_) return;
+  // One triangle of the UI's last draw, in its state (a state not drawn in
+  // before would make the driver compile a shader for it), scissored away:
+  // it reaches no pixel, yet the driver begins a frame for it.
+  const UiRun& run = drawnUiRuns_.back();
+  UseUiState();
   glBindTexture(GL_TEXTURE_2D, run.texture);
   glEnable(GL_SCISSOR_TEST);
   glScissor(0, 0, 0, 0);
@@ -1165,15 +1169,10 @@ void Renderer::ReleaseLastFrame() {
 void Renderer::DrawUi(vec2 screen, const vec4* backdrop, glm::ivec4 rect) {
   glViewport(0, 0, static_cast<int>(screen.x), static_cast<int>(screen.y));
   if ((!uiRuns_.empty() || backdrop) && EnsureSpriteProgram()) {
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(spriteProgram_);
+    UseUiState();
     const mat4 pixels = glm::ortho(0.0f, screen.x, 0.0f, screen.y, -1.0f, 1.0f);
     glUniformMatrix4fv(spriteUniforms_.viewProj, 1, GL_FALSE, glm::value_ptr(pixels));
     glUniform1i(spriteUniforms_.tex, 0);
-    glBindVertexArray(uiVao_);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
     const std::size_t backdropVerts = backdrop ? 6 : 0;
     if (uiVerts_.size() + backdropVerts > uiCapacity_) {

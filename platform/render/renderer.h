@@ -234,6 +234,8 @@ class Renderer {
   void EnsureSceneBuffer(glm::vec2 screen);
   // Into the current framebuffer, within clip (x, y, w, h).
   void DrawScene(glm::vec2 screen, glm::ivec4 clip);
+  // The state the UI draws in: blending over the scene, its program and vertices.
+  void UseUiState();
   // backdrop: a colour painted over rect first (the scene there, when it is one colour).
   void DrawUi(glm::vec2 screen, const glm::vec4* backdrop = nullptr, glm::ivec4 rect = {});
   // The one colour the 3D frame has within clip when nothing of it can reach
