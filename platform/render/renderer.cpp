@@ -227,6 +227,12 @@ bool ReachesRegion(glm::vec4 clip, float radius, glm::vec4 viewport, glm::ivec4 
          y + r >= static_cast<float>(region.y) && y - r <= static_cast<float>(region.y + region.w);
 }
 
+bool BoxReachesRegion(glm::vec2 low, glm::vec2 high, glm::ivec4 region) {
+  // Pixel centres lie half a pixel inside the region's edges.
+  return high.x > static_cast<float>(region.x) && high.y > static_cast<float>(region.y) &&
+         low.x < static_cast<float>(region.x + region.z) && low.y < static_cast<float>(region.y + region.w);
+}
+
 int MipLevelCount(int width, int height) {
   int levels = 1;
   for (int side = std::max(width, height); side > 1; side /= 2) ++levels;
@@ -1151,50 +1157,78 @@ void Renderer::UseUiState() {
 }
 
 void Renderer::ReleaseLastFrame() {
-  if (drawnUiRuns_.empty() || !spriteProgram_) return;
+  if (!lastUiDraw_ || !spriteProgram_) return;
   // One triangle of the UI's last draw, in its state (a state not drawn in
   // before would make the driver compile a shader for it), scissored away:
   // it reaches no pixel, yet the driver begins a frame for it.
-  const UiRun& run = drawnUiRuns_.back();
   UseUiState();
-  glBindTexture(GL_TEXTURE_2D, run.texture);
+  glBindTexture(GL_TEXTURE_2D, lastUiDraw_->texture);
   glEnable(GL_SCISSOR_TEST);
   glScissor(0, 0, 0, 0);
-  glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), 3);
+  glDrawArrays(GL_TRIANGLES, static_cast<GLint>(lastUiDraw_->first), 3);
   glDisable(GL_SCISSOR_TEST);
   glBindVertexArray(0);
   glFlush();
 }
 
+void Renderer::RegionUi(glm::ivec4 rect) {
+  regionVerts_.clear();
+  regionRuns_.clear();
+  for (const UiRun& run : uiRuns_) {
+    for (std::size_t q = run.first; q + 6 <= run.first + run.count; q += 6) {
+      vec2 a = uiVerts_[q].position, b = a;
+      for (std::size_t v = q + 1; v < q + 6; ++v) {
+        a = glm::min(a, uiVerts_[v].position);
+        b = glm::max(b, uiVerts_[v].position);
+      }
+      if (!BoxReachesRegion(a, b, rect)) continue;
+      if (regionRuns_.empty() || regionRuns_.back().texture != run.texture)
+        regionRuns_.push_back({run.texture, regionVerts_.size(), 0});
+      regionVerts_.insert(regionVerts_.end(), uiVerts_.begin() + static_cast<std::ptrdiff_t>(q),
+                          uiVerts_.begin() + static_cast<std::ptrdiff_t>(q + 6));
+      regionRuns_.back().count += 6;
+    }
+  }
+}
+
 void Renderer::DrawUi(vec2 screen, const vec4* backdrop, glm::ivec4 rect) {
   glViewport(0, 0, static_cast<int>(screen.x), static_cast<int>(screen.y));
-  if ((!uiRuns_.empty() || backdrop) && EnsureSpriteProgram()) {
+  lastUiDraw_.reset();
+  // A region draws only the quads that reach into it: the rest would each be
+  // set up by a software driver only to be scissored away.
+  const bool region = rect.z > 0 && rect != glm::ivec4(0, 0, static_cast<int>(screen.x), static_cast<int>(screen.y));
+  if (region) RegionUi(rect);
+  const std::vector<UiVertex>& verts = region ? regionVerts_ : uiVerts_;
+  const std::vector<UiRun>& runs = region ? regionRuns_ : uiRuns_;
+  if ((!runs.empty() || backdrop) && EnsureSpriteProgram()) {
     UseUiState();
     const mat4 pixels = glm::ortho(0.0f, screen.x, 0.0f, screen.y, -1.0f, 1.0f);
     glUniformMatrix4fv(spriteUniforms_.viewProj, 1, GL_FALSE, glm::value_ptr(pixels));
     glUniform1i(spriteUniforms_.tex, 0);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
     const std::size_t backdropVerts = backdrop ? 6 : 0;
-    if (uiVerts_.size() + backdropVerts > uiCapacity_) {
-      uiCapacity_ = std::max<std::size_t>((uiVerts_.size() + backdropVerts) * 2, 4096);
+    if (verts.size() + backdropVerts > uiCapacity_) {
+      uiCapacity_ = std::max<std::size_t>((verts.size() + backdropVerts) * 2, 4096);
       glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiCapacity_ * sizeof(UiVertex)), nullptr, GL_DYNAMIC_DRAW);
     }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(uiVerts_.size() * sizeof(UiVertex)), uiVerts_.data());
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(verts.size() * sizeof(UiVertex)), verts.data());
     if (backdrop) {
       // The scene's colour under the rectangle, painted in the UI's own state:
       // a scissored clear would make a software driver compile a shader of its own.
       const std::array<UiVertex, 6> quad = QuadVertices(vec4(rect), {0, 0, 1, 1}, *backdrop);
-      glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(uiVerts_.size() * sizeof(UiVertex)), sizeof quad, quad.data());
+      glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(verts.size() * sizeof(UiVertex)), sizeof quad, quad.data());
       glBindTexture(GL_TEXTURE_2D, white_);
       glUniform2f(spriteUniforms_.uvScale, 1.0f, 1.0f);
-      glDrawArrays(GL_TRIANGLES, static_cast<GLint>(uiVerts_.size()), 6);
+      glDrawArrays(GL_TRIANGLES, static_cast<GLint>(verts.size()), 6);
       ++drawCalls_;
+      lastUiDraw_ = {white_, verts.size(), 6};
     }
-    for (const UiRun& run : uiRuns_) {
+    for (const UiRun& run : runs) {
       glBindTexture(GL_TEXTURE_2D, run.texture);
       glUniform2f(spriteUniforms_.uvScale, 1.0f, run.texture == atlas_.texture() ? atlas_.vScale() : 1.0f);
       glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
       ++drawCalls_;
+      lastUiDraw_ = run;
     }
   }
   glBindVertexArray(0);

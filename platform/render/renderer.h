@@ -82,6 +82,9 @@ UiDensity UiPictureDensity(glm::vec2 size, glm::vec4 border, glm::vec4 rect, flo
 // `radius` pixels from its centre, can cover any pixel of `region` (x, y, w, h)
 // in a viewport `viewport` (x, y, w, h). A mesh around or behind the eye always can.
 bool ReachesRegion(glm::vec4 clip, float radius, glm::vec4 viewport, glm::ivec4 region);
+// Whether a box from `low` to `high` in screen pixels can cover the centre of
+// any pixel of `region` (x, y, w, h); one that only meets its edge cannot.
+bool BoxReachesRegion(glm::vec2 low, glm::vec2 high, glm::ivec4 region);
 // A binning rasterizer (the software driver) starts to rasterize what it was
 // given only when it is handed over, at a flush or the frame's end. A heavy
 // scene is handed over after each kTrianglesPerHandOver triangles, so that its
@@ -238,6 +241,8 @@ class Renderer {
   void UseUiState();
   // backdrop: a colour painted over rect first (the scene there, when it is one colour).
   void DrawUi(glm::vec2 screen, const glm::vec4* backdrop = nullptr, glm::ivec4 rect = {});
+  // The UI quads that reach into rect, in their order, into regionVerts_ and regionRuns_.
+  void RegionUi(glm::ivec4 rect);
   // The one colour the 3D frame has within clip when nothing of it can reach
   // there (its clears alone), else nothing.
   std::optional<glm::vec4> SceneBackdrop(glm::ivec4 clip) const;
@@ -292,6 +297,10 @@ class Renderer {
   // The UI of the last drawn frame, to find what a UI-only change touches.
   std::vector<UiVertex> drawnUiVerts_;
   std::vector<UiRun> drawnUiRuns_;
+  std::vector<UiVertex> regionVerts_;
+  std::vector<UiRun> regionRuns_;
+  // The UI's last draw call, whose state an empty frame for the driver reuses.
+  std::optional<UiRun> lastUiDraw_;
   std::vector<const core::Canvas*> canvases_;
   std::vector<core::GameObject*> uiOrder_;
   // The pictures that the adverts showed at the last gather, and now.

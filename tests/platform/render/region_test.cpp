@@ -39,4 +39,26 @@ TEST(ReachesRegion, OnlyMeshesThatCanCoverTheRegionAreDrawnIntoIt) {
   for (const Case& c : cases) EXPECT_EQ(render::ReachesRegion(c.clip, c.radius, c.viewport, c.region), c.reaches) << c.what;
 }
 
+TEST(BoxReachesRegion, OnlyUiQuadsThatCoverAPixelOfTheRegionAreDrawnIntoIt) {
+  const glm::ivec4 clock(900, 600, 28, 46);  // x 900-928, y 600-646
+  struct Case {
+    const char* what;
+    glm::vec2 low, high;
+    bool reaches;
+  };
+  const Case cases[] = {
+      {"inside", {905, 610}, {915, 630}, true},
+      {"around it", {0, 0}, {1280, 720}, true},
+      {"meeting its left edge", {880, 610}, {900, 630}, false},
+      {"a fraction over its left edge", {880, 610}, {900.25f, 630}, true},
+      {"meeting its right edge", {928, 610}, {940, 630}, false},
+      {"a fraction over its right edge", {927.75f, 610}, {940, 630}, true},
+      {"meeting its bottom edge", {905, 580}, {915, 600}, false},
+      {"meeting its top edge", {905, 646}, {915, 660}, false},
+      {"beside it, level with it", {700, 610}, {800, 630}, false},
+      {"above it, in its columns", {905, 650}, {915, 700}, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(render::BoxReachesRegion(c.low, c.high, clock), c.reaches) << c.what;
+}
+
 }  // namespace
