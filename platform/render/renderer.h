@@ -89,7 +89,11 @@ bool BoxReachesRegion(glm::vec2 low, glm::vec2 high, glm::ivec4 region);
 // given only when it is handed over, at a flush or the frame's end. A heavy
 // scene is handed over after each kTrianglesPerHandOver triangles, so that its
 // first parts are rasterized while the rest is binned; the picture is the same.
-inline constexpr std::size_t kTrianglesPerHandOver = 10000;
+// The frame is shown once its last part is rasterized, and each part costs the
+// binning thread a new frame of the driver's: the 260 tile bodies of the
+// heaviest level (28080 triangles) come in two parts of 129 and a last part of
+// two tiles and the faces, which measured faster than parts of 10000 or 20000.
+inline constexpr std::size_t kTrianglesPerHandOver = 14000;
 // How many of `count` instances of `trianglesEach` triangles to draw before the
 // next hand-over, `trianglesSince` triangles having been drawn since the last:
 // all when they fit within kTrianglesPerHandOver, else those that fit, at least one.
