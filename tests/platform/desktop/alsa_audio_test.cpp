@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/platform/desktop/wav_bytes.h"
 
@@ -23,18 +26,36 @@ bool SoundLibraryMapped() {
   return text.find("libasound.so") != std::string::npos;
 }
 
-// Times the mixer thread has been switched to so far.
-long MixerSwitches() {
-  long switches = 0;
+// The mixer thread's lines of /proc/self/task/*/status.
+std::vector<std::string> MixerStatus() {
+  std::vector<std::string> lines;
   for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
     std::string name;
     std::getline(std::ifstream(task.path() / "comm"), name);
     if (name != AlsaAudio::kThreadName) continue;
     std::ifstream status(task.path() / "status");
-    for (std::string line; std::getline(status, line);)
-      if (line.find("ctxt_switches:") != std::string::npos) switches += std::stol(line.substr(line.find(':') + 1));
+    for (std::string line; std::getline(status, line);) lines.push_back(line);
   }
+  return lines;
+}
+
+// Times the mixer thread has been switched to so far.
+long MixerSwitches() {
+  long switches = 0;
+  for (const std::string& line : MixerStatus())
+    if (line.find("ctxt_switches:") != std::string::npos) switches += std::stol(line.substr(line.find(':') + 1));
   return switches;
+}
+
+// Whether the mixer thread is blocked. It says it is idle just before it
+// blocks: until it has, a busy machine may still switch it out and back.
+bool MixerBlocked() {
+  for (const std::string& line : MixerStatus())
+    if (line.rfind("State:", 0) == 0) {
+      const std::size_t code = line.find_first_not_of(" \t", 6);  // "State:\tS (sleeping)"
+      return code != std::string::npos && line[code] == 'S';
+    }
+  return false;
 }
 
 class SoundFolder : public testing::Test {
@@ -99,6 +120,8 @@ TEST_F(SoundFolder, TheMixerPlaysVoicesOutAndThenSleeps) {
     const long once = audio->framesWritten();
     EXPECT_GE(once, kToneFrames);
     // Asleep: the thread neither wakes nor writes silence while nothing plays.
+    for (int i = 0; i < 5000 && !MixerBlocked(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(MixerBlocked());
     const long switches = MixerSwitches();
     ASSERT_GT(switches, 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
