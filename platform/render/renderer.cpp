@@ -962,6 +962,13 @@ void Renderer::Draw(vec2 screen) {
   drawnUiRuns_ = uiRuns_;
 }
 
+void Renderer::EncloseQuad(const UiVertex* quad, vec2& low, vec2& high) {
+  for (const UiVertex* v = quad; v < quad + 6; ++v) {
+    low = glm::min(low, v->position);
+    high = glm::max(high, v->position);
+  }
+}
+
 std::optional<glm::ivec4> Renderer::UiDamage(vec2 screen) const {
   const int sw = static_cast<int>(screen.x), sh = static_cast<int>(screen.y);
   if (drawSceneEveryFrame_ || sceneHash_ != lastSceneHash_) return std::nullopt;
@@ -975,11 +982,8 @@ std::optional<glm::ivec4> Renderer::UiDamage(vec2 screen) const {
   vec2 low(screen), high(0.0f);
   for (std::size_t q = 0; q + 6 <= uiVerts_.size(); q += 6) {
     if (std::memcmp(&uiVerts_[q], &drawnUiVerts_[q], 6 * sizeof(UiVertex)) == 0) continue;
-    for (std::size_t v = q; v < q + 6; ++v)
-      for (const vec2 p : {uiVerts_[v].position, drawnUiVerts_[v].position}) {
-        low = glm::min(low, p);
-        high = glm::max(high, p);
-      }
+    EncloseQuad(&uiVerts_[q], low, high);
+    EncloseQuad(&drawnUiVerts_[q], low, high);
   }
   if (low.x >= high.x || low.y >= high.y) return std::nullopt;
   // A pixel of margin for the edges that linear filtering reaches.
@@ -1176,12 +1180,9 @@ void Renderer::RegionUi(glm::ivec4 rect) {
   regionRuns_.clear();
   for (const UiRun& run : uiRuns_) {
     for (std::size_t q = run.first; q + 6 <= run.first + run.count; q += 6) {
-      vec2 a = uiVerts_[q].position, b = a;
-      for (std::size_t v = q + 1; v < q + 6; ++v) {
-        a = glm::min(a, uiVerts_[v].position);
-        b = glm::max(b, uiVerts_[v].position);
-      }
-      if (!BoxReachesRegion(a, b, rect)) continue;
+      vec2 low = uiVerts_[q].position, high = low;
+      EncloseQuad(&uiVerts_[q], low, high);
+      if (!BoxReachesRegion(low, high, rect)) continue;
       if (regionRuns_.empty() || regionRuns_.back().texture != run.texture)
         regionRuns_.push_back({run.texture, regionVerts_.size(), 0});
       regionVerts_.insert(regionVerts_.end(), uiVerts_.begin() + static_cast<std::ptrdiff_t>(q),
@@ -1196,7 +1197,7 @@ void Renderer::DrawUi(vec2 screen, const vec4* backdrop, glm::ivec4 rect) {
   lastUiDraw_.reset();
   // A region draws only the quads that reach into it: the rest would each be
   // set up by a software driver only to be scissored away.
-  const bool region = rect.z > 0 && rect != glm::ivec4(0, 0, static_cast<int>(screen.x), static_cast<int>(screen.y));
+  const bool region = rect.z > 0;
   if (region) RegionUi(rect);
   const std::vector<UiVertex>& verts = region ? regionVerts_ : uiVerts_;
   const std::vector<UiRun>& runs = region ? regionRuns_ : uiRuns_;

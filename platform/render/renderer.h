@@ -244,7 +244,10 @@ class Renderer {
   // The state the UI draws in: blending over the scene, its program and vertices.
   void UseUiState();
   // backdrop: a colour painted over rect first (the scene there, when it is one colour).
+  // rect: the region drawn (x, y, w, h); none (the default) for the whole screen.
   void DrawUi(glm::vec2 screen, const glm::vec4* backdrop = nullptr, glm::ivec4 rect = {});
+  // Widens low..high to take in the six vertices of a UI quad.
+  static void EncloseQuad(const UiVertex* quad, glm::vec2& low, glm::vec2& high);
   // The UI quads that reach into rect, in their order, into regionVerts_ and regionRuns_.
   void RegionUi(glm::ivec4 rect);
   // The one colour the 3D frame has within clip when nothing of it can reach
