@@ -25,6 +25,7 @@ const vec4 kJade{0.16f, 0.52f, 0.42f, 1.0f};
 // a change of look, not a fix to make in passing.
 MeshData RoundedBox(const std::string& name, vec3 size, float r) {
   MeshData mesh{name, {}, {}};
+  mesh.color = kIvory;
   mesh.splitZ = kTileSeamZ;
   mesh.lowerColor = kJade;
   const vec3 h = size * 0.5f;
@@ -47,7 +48,7 @@ MeshData RoundedBox(const std::string& name, vec3 size, float r) {
     const vec3 offset = p - core;  // never zero on the surface
     const vec3 n = glm::normalize(offset);
     slot = static_cast<std::uint32_t>(mesh.vertices.size());
-    mesh.vertices.push_back({core + n * r, n, {0, 0}, kIvory});
+    mesh.vertices.push_back({core + n * r, n, {0, 0}});
     return slot;
   };
   for (int axis = 0; axis < 3; ++axis) {
@@ -71,12 +72,12 @@ MeshData RoundedBox(const std::string& name, vec3 size, float r) {
   return mesh;
 }
 
-void AddQuad(MeshData& mesh, vec3 centre, vec3 right, vec3 up, vec3 normal, vec2 uv0, vec2 uv1, vec4 color = vec4(1.0f)) {
+void AddQuad(MeshData& mesh, vec3 centre, vec3 right, vec3 up, vec3 normal, vec2 uv0, vec2 uv1) {
   const auto base = static_cast<std::uint32_t>(mesh.vertices.size());
-  mesh.vertices.push_back({centre - right - up, normal, {uv0.x, uv1.y}, color});
-  mesh.vertices.push_back({centre + right - up, normal, {uv1.x, uv1.y}, color});
-  mesh.vertices.push_back({centre + right + up, normal, {uv1.x, uv0.y}, color});
-  mesh.vertices.push_back({centre - right + up, normal, {uv0.x, uv0.y}, color});
+  mesh.vertices.push_back({centre - right - up, normal, {uv0.x, uv1.y}});
+  mesh.vertices.push_back({centre + right - up, normal, {uv1.x, uv1.y}});
+  mesh.vertices.push_back({centre + right + up, normal, {uv1.x, uv0.y}});
+  mesh.vertices.push_back({centre - right + up, normal, {uv0.x, uv0.y}});
   mesh.indices.insert(mesh.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 

@@ -14,15 +14,17 @@ struct Vertex {
   glm::vec3 position;
   glm::vec3 normal;
   glm::vec2 uv;
-  glm::vec4 color;  // multiplies the material colour (the tile's two-tone body)
 };
 
 struct MeshData {
   std::string name;
   std::vector<Vertex> vertices;
   std::vector<std::uint32_t> indices;
-  // Below this local z the mesh takes lowerColor instead of its vertex colour,
-  // decided per pixel, so that a two-tone body needs no rows of vertices along its seam.
+  // Multiplies the material colour. Below local z splitZ the mesh takes
+  // lowerColor instead, decided per pixel, so that a two-tone body needs no rows
+  // of vertices along its seam. A colour per mesh, not per vertex, costs the
+  // fragments no interpolated input.
+  glm::vec4 color{1.0f};
   float splitZ = -std::numeric_limits<float>::infinity();
   glm::vec4 lowerColor{1.0f};
 };

@@ -29,60 +29,62 @@ using glm::vec3;
 using glm::vec4;
 
 // Lighting is per vertex: a software rasterizer pays for every fragment, and
-// the tile mesh is tessellated enough in its bevels for smooth shading.
+// the tile mesh is tessellated enough in its bevels for smooth shading. What is
+// the same over a whole draw (the mesh's colours) is a uniform, and the tint's
+// colour rides with the light: such a rasterizer also sets up every
+// interpolated input of every triangle, and that is most of a heavy frame.
 const char* kMeshVs = R"(layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aColor;
 layout(location = 4) in mat4 iModel;
 layout(location = 8) in vec4 iTint;
 uniform mat4 uViewProj;
-uniform vec4 uColor;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uEye;
 uniform int uUnlit;
-uniform vec4 uLowerColor;
 out vec2 vUv;
-out vec4 vColor;
-flat out vec4 vLower;
-out vec3 vLight;
-out vec3 vSpecular;
 out float vLocalZ;
+out vec3 vLit;
+out float vSpecular;  // the highlight's strength, in the light's colour
+out float vAlpha;
 void main() {
   vec4 world = iModel * vec4(aPos, 1.0);
-  vLight = vec3(1.0);
-  vSpecular = vec3(0.0);
+  vec3 light = vec3(1.0);
+  vSpecular = 0.0;
   if (uUnlit == 0) {
     vec3 n = normalize(mat3(iModel) * aNormal);
     vec3 v = normalize(uEye - world.xyz);
     if (dot(n, v) < 0.0) n = -n;  // two-sided: plates and quads seen from behind
     vec3 l = -normalize(uLightDir);
     float diffuse = max(dot(n, l), 0.0);
-    vLight = uAmbient + uLightColor * diffuse;
-    vSpecular = uLightColor * pow(max(dot(n, normalize(l + v)), 0.0), 40.0) * 0.25;
+    light = uAmbient + uLightColor * diffuse;
+    vSpecular = pow(max(dot(n, normalize(l + v)), 0.0), 40.0) * 0.25;
   }
+  vLit = iTint.rgb * light;
+  vAlpha = iTint.a;
   vUv = aUv;
-  vColor = aColor * uColor * iTint;
-  vLower = uLowerColor * uColor * iTint;
   vLocalZ = aPos.z;
   gl_Position = uViewProj * world;
 })";
 
+// uColor and uLowerColor: the mesh's colours, each times the material's.
 const char* kMeshFs = R"(in vec2 vUv;
-in vec4 vColor;
-flat in vec4 vLower;
-in vec3 vLight;
-in vec3 vSpecular;
 in float vLocalZ;
+in vec3 vLit;
+in float vSpecular;
+in float vAlpha;
 uniform sampler2D uTex;
+uniform vec3 uLightColor;
+uniform vec4 uColor;
+uniform vec4 uLowerColor;
 uniform float uSplitZ;
 out vec4 fragColor;
 void main() {
-  vec4 tone = vLocalZ < uSplitZ ? vLower : vColor;
+  vec4 tone = vLocalZ < uSplitZ ? uLowerColor : uColor;
   vec4 base = texture(uTex, vUv) * tone;
-  fragColor = vec4(base.rgb * vLight + vSpecular, base.a);
+  fragColor = vec4(base.rgb * vLit + uLightColor * vSpecular, base.a * vAlpha);
 })";
 
 // Camera-facing particles and the UI (whose 2D positions read z = 0) share one
@@ -381,14 +383,13 @@ bool Renderer::EnsureMeshes() {
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     for (int c = 0; c < 5; ++c) {  // the model matrix's four columns, then the tint
       glEnableVertexAttribArray(4 + c);
       glVertexAttribDivisor(4 + c, 1);
     }
     m.indexCount = static_cast<int>(data.indices.size());
+    m.color = data.color;
     m.splitZ = std::max(data.splitZ, -std::numeric_limits<float>::max());  // GLSL has no infinity
     m.lowerColor = data.lowerColor;
     glm::vec3 low(0.0f), high(0.0f);
@@ -882,10 +883,10 @@ void Renderer::DrawRun(const DrawItem* items, std::size_t count, std::size_t ins
   float pixels = 0;
   for (std::size_t i = 0; i < count; ++i) pixels = std::max(pixels, items[i].pixels);
   const unsigned texture = material && !material->texture.empty() ? Texture(material->texture, pixels, kAnySmallerSize).id : white_;
-  glUniform4fv(meshUniforms_.color, 1, glm::value_ptr(color));
+  glUniform4fv(meshUniforms_.color, 1, glm::value_ptr(mesh.color * color));
   glUniform1i(meshUniforms_.unlit, material && material->unlit ? 1 : 0);
   glUniform1f(meshUniforms_.splitZ, mesh.splitZ);
-  glUniform4fv(meshUniforms_.lowerColor, 1, glm::value_ptr(mesh.lowerColor));
+  glUniform4fv(meshUniforms_.lowerColor, 1, glm::value_ptr(mesh.lowerColor * color));
   glBindTexture(GL_TEXTURE_2D, texture);
   glBindVertexArray(mesh.vao);
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);

@@ -152,6 +152,7 @@ class Renderer {
   struct GpuMesh {
     unsigned vao = 0, vbo = 0, ebo = 0;
     int indexCount = 0;
+    glm::vec4 color{1.0f};
     float splitZ = 0;  // below it, lowerColor (see MeshData)
     glm::vec4 lowerColor{1.0f};
   };
