@@ -99,13 +99,12 @@ MeshData Block() {
 
 std::vector<MeshData> BuildMeshes() {
   std::vector<MeshData> meshes;
-  meshes.push_back(RoundedBox("tile", kTileSize, kTileBevel));
-
   // The picture sits just in front of the flat front (+z). Seen from +z the
   // tile's +x is on the viewer's left, so u runs towards -x to read unmirrored.
   MeshData face{"tile_face", {}, {}};
   AddQuad(face, {0, 0, kTileSize.z * 0.5f + 0.0006f}, {-kFaceSize.x * 0.5f, 0, 0}, {0, kFaceSize.y * 0.5f, 0}, {0, 0, 1}, {0, 0}, {1, 1});
   meshes.push_back(std::move(face));
+  meshes.push_back(RoundedBox("tile", kTileSize, kTileBevel));
 
   meshes.push_back(Block());
 

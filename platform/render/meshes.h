@@ -40,7 +40,10 @@ inline constexpr glm::vec2 kFaceSize{0.21f, 0.23f};
 inline constexpr glm::vec2 kMarkerSize{0.29f, 0.31f};
 inline constexpr float kMarkerLift = 0.075f + kTileSize.z * 0.5f + 0.001f;
 
-// "tile", "tile_face", "block", "marker", "quad".
+// "tile_face", "tile", "block", "marker", "quad", in the order that opaque draws
+// take (the renderer batches them by mesh first): a picture before the tile
+// that it lies on, so that the depth test spares the tile's fragments under it
+// and a software rasterizer does not shade them.
 std::vector<MeshData> BuildMeshes();
 
 }  // namespace render

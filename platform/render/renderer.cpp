@@ -211,6 +211,7 @@ constexpr float kWholePicture = std::numeric_limits<float>::max();
 // (meshes seen from afar or at a slant, particles): their levels go down to 1 x 1.
 constexpr float kAnySmallerSize = 0.0f;
 
+// Opaque runs are drawn in the order of their keys: by mesh first, in the order of BuildMeshes.
 std::uint64_t Key(int mesh, const core::Material* material) {
   return (static_cast<std::uint64_t>(mesh) << 56) ^ reinterpret_cast<std::uintptr_t>(material);
 }
