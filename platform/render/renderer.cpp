@@ -49,6 +49,14 @@ out float vLocalZ;
 out vec3 vLit;
 out float vSpecular;  // the highlight's strength, in the light's colour
 out float vAlpha;
+// x to the 40th by squaring: a software driver's pow is an exp2 of a log2, dearer by far.
+float Pow40(float x) {
+  float x2 = x * x;
+  float x5 = x2 * x2 * x;
+  float x10 = x5 * x5;
+  float x20 = x10 * x10;
+  return x20 * x20;
+}
 void main() {
   vec4 world = iModel * vec4(aPos, 1.0);
   vec3 light = vec3(1.0);
@@ -60,7 +68,7 @@ void main() {
     vec3 l = -normalize(uLightDir);
     float diffuse = max(dot(n, l), 0.0);
     light = uAmbient + uLightColor * diffuse;
-    vSpecular = pow(max(dot(n, normalize(l + v)), 0.0), 40.0) * 0.25;
+    vSpecular = Pow40(max(dot(n, normalize(l + v)), 0.0)) * 0.25;
   }
   vLit = iTint.rgb * light;
   vAlpha = iTint.a;
