@@ -90,9 +90,11 @@ bool BoxReachesRegion(glm::vec2 low, glm::vec2 high, glm::ivec4 region);
 // scene is handed over after each kTrianglesPerHandOver triangles, so that its
 // first parts are rasterized while the rest is binned; the picture is the same.
 // The frame is shown once its last part is rasterized, and each part costs the
-// binning thread a new frame of the driver's: the 260 tile bodies of the
-// heaviest level (28080 triangles) come in two parts of 129 and a last part of
-// two tiles and the faces, which measured faster than parts of 10000 or 20000.
+// binning thread a new frame of the driver's, which holds its data until it is
+// used again. The heaviest level (260 pictures first, then 260 tile bodies of
+// 108 triangles) comes in parts of the pictures and 124 bodies, 129 bodies and
+// the last 7. That measured faster than parts of 10000 or 20000; smaller budgets
+// cut a lighter board into more parts, which keep more memory.
 inline constexpr std::size_t kTrianglesPerHandOver = 14000;
 // How many of `count` instances of `trianglesEach` triangles to draw before the
 // next hand-over, `trianglesSince` triangles having been drawn since the last:
