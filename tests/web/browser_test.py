@@ -117,6 +117,9 @@ def play(run, desktop):
     run.wait(r"^trace scene Level$", 30, mark, "the classic select")
     cell = run.button("MenuPanel/Canvas/CellList/Cell0/Button", after=mark)
     run.shot("2-select.png")
+    # The select asks for the card as it opens, and the card takes a second to
+    # load; a cell clicked before that opens the level without it, as it should.
+    run.wait(r"^HandleInterstitialLoaded", 30, mark, "the advert card loaded")
     mark = run.browser.console_length()
     run.browser.click(*cell)
     run.wait(r"^trace scene MainGame1$", 30, mark, "the classic level")
