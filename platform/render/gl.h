@@ -28,9 +28,11 @@
   X(BlitFramebuffer, BLITFRAMEBUFFER) \
   X(BufferData, BUFFERDATA) \
   X(BufferSubData, BUFFERSUBDATA) \
+  X(CheckFramebufferStatus, CHECKFRAMEBUFFERSTATUS) \
   X(Clear, CLEAR) \
   X(ClearColor, CLEARCOLOR) \
   X(CompileShader, COMPILESHADER) \
+  X(CopyTexSubImage2D, COPYTEXSUBIMAGE2D) \
   X(CreateProgram, CREATEPROGRAM) \
   X(CreateShader, CREATESHADER) \
   X(DeleteBuffers, DELETEBUFFERS) \
@@ -50,6 +52,7 @@
   X(EnableVertexAttribArray, ENABLEVERTEXATTRIBARRAY) \
   X(Flush, FLUSH) \
   X(FramebufferRenderbuffer, FRAMEBUFFERRENDERBUFFER) \
+  X(FramebufferTexture2D, FRAMEBUFFERTEXTURE2D) \
   X(GenBuffers, GENBUFFERS) \
   X(GenFramebuffers, GENFRAMEBUFFERS) \
   X(GenRenderbuffers, GENRENDERBUFFERS) \

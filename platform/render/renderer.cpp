@@ -188,6 +188,39 @@ unsigned UploadMipmapped(Picture picture, int dropLevels, int levels, std::size_
   return id;
 }
 
+// Levels `keep` of a texture that holds `held` of the mip chain of a width x
+// height picture, copied on the GPU into a new texture of just those levels.
+// A picture that settled smaller is then not decoded and halved again, which
+// for a board's faces took a frame of several times the usual length. 0 when
+// the driver cannot read the texture through a framebuffer.
+unsigned CopyLevels(unsigned from, MipRange held, MipRange keep, int width, int height, std::size_t& bytes) {
+  const auto side = [](int whole, int level) { return std::max(1, whole >> level); };
+  GLint readBefore = 0;
+  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readBefore);
+  unsigned fbo = 0, id = 0;
+  glGenFramebuffers(1, &fbo);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+  glGenTextures(1, &id);
+  glBindTexture(GL_TEXTURE_2D, id);
+  glTexStorage2D(GL_TEXTURE_2D, keep.count, GL_RGBA8, side(width, keep.first), side(height, keep.first));
+  bytes = 0;
+  for (int level = 0; level < keep.count && id; ++level) {
+    const int w = side(width, keep.first + level), h = side(height, keep.first + level);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, from, keep.first + level - held.first);
+    if (glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      glDeleteTextures(1, &id);
+      id = 0;
+      break;
+    }
+    glCopyTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, 0, 0, w, h);
+    bytes += static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<unsigned>(readBefore));
+  glDeleteFramebuffers(1, &fbo);
+  if (id) SetSampling(true);
+  return id;
+}
+
 // The soft dot that particles use when their template names no texture.
 Picture SoftDot() {
   Picture dot;
@@ -304,18 +337,24 @@ Picture HalfSize(const Picture& picture) {
   half.width = std::max(1, picture.width / 2);
   half.height = std::max(1, picture.height / 2);
   half.rgba.resize(static_cast<std::size_t>(half.width) * static_cast<std::size_t>(half.height) * 4);
-  const auto at = [&](int x, int y, int c) {
-    x = std::min(x, picture.width - 1);
-    y = std::min(y, picture.height - 1);
-    return static_cast<unsigned>(picture.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) + static_cast<std::size_t>(x)) * 4 + static_cast<std::size_t>(c)]);
-  };
-  for (int y = 0; y < half.height; ++y)
-    for (int x = 0; x < half.width; ++x)
-      for (int c = 0; c < 4; ++c) {
-        const unsigned sum = at(2 * x, 2 * y, c) + at(2 * x + 1, 2 * y, c) + at(2 * x, 2 * y + 1, c) + at(2 * x + 1, 2 * y + 1, c);
-        half.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(half.width) + static_cast<std::size_t>(x)) * 4 + static_cast<std::size_t>(c)] =
-            static_cast<std::uint8_t>((sum + 2) / 4);
+  // Row by row through pointers: a level start halves dozens of faces, and
+  // indexing each byte from (x, y, c) cost more than the sums. Only a side of 1
+  // reads a pixel twice.
+  const std::size_t stride = static_cast<std::size_t>(picture.width) * 4;
+  const int lastX = picture.width - 1, lastY = picture.height - 1;
+  std::uint8_t* out = half.rgba.data();
+  for (int y = 0; y < half.height; ++y) {
+    const std::uint8_t* top = picture.rgba.data() + static_cast<std::size_t>(std::min(2 * y, lastY)) * stride;
+    const std::uint8_t* bottom = picture.rgba.data() + static_cast<std::size_t>(std::min(2 * y + 1, lastY)) * stride;
+    for (int x = 0; x < half.width; ++x, out += 4) {
+      const std::size_t left = static_cast<std::size_t>(std::min(2 * x, lastX)) * 4;
+      const std::size_t right = static_cast<std::size_t>(std::min(2 * x + 1, lastX)) * 4;
+      for (std::size_t c = 0; c < 4; ++c) {
+        const unsigned sum = unsigned{top[left + c]} + top[right + c] + bottom[left + c] + bottom[right + c];
+        out[c] = static_cast<std::uint8_t>((sum + 2) / 4);
       }
+    }
+  }
   return half;
 }
 
@@ -548,7 +587,11 @@ void Renderer::SettleTextureSizes() {
     const MipRange settled = LevelsToKeep(info.width, info.height, info.drawnMax, info.drawnMin);
     if (settled.Covers(info.levels)) continue;  // none to leave out
     TextureInfo coarser = info;
-    if (!LoadTexture(path, info.drawnMax, info.drawnMin, coarser)) continue;
+    coarser.levels = settled;
+    // Settled within what it holds (each frame's draw loaded what it needed):
+    // copied. Else, or where the copy is refused, loaded again.
+    coarser.id = info.levels.Covers(settled) ? CopyLevels(info.id, info.levels, settled, info.width, info.height, coarser.bytes) : 0;
+    if (!coarser.id && !LoadTexture(path, info.drawnMax, info.drawnMin, coarser)) continue;
     before += info.bytes;
     after += coarser.bytes;
     glDeleteTextures(1, &info.id);
@@ -561,7 +604,7 @@ void Renderer::SettleTextureSizes() {
   lastSceneHash_ = 0;
   lastHash_ = 0;
   if (logSweeps_)
-    host_.Log("renderer: " + std::to_string(resized) + " pictures loaded again at the size they settled at (" +
+    host_.Log("renderer: " + std::to_string(resized) + " pictures made again at the size they settled at (" +
               std::to_string(before / 1024) + " KB -> " + std::to_string(after / 1024) + " KB)");
   host_.ReturnFreedMemory();
 }

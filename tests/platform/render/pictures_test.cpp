@@ -132,6 +132,23 @@ TEST(MipLevels, HalfSizeAveragesEachTwoByTwoAndClampsAnOddEdge) {
   ASSERT_EQ(halfColumn.height, 2);
   EXPECT_EQ(halfColumn.rgba[0], 20);
   EXPECT_EQ(halfColumn.rgba[4], 100);
+
+  // Wider than one output pixel, each of the four channels its own pattern:
+  // every pixel is the rounded mean of the 2 x 2 at twice its place.
+  render::Picture wide;
+  wide.width = 7;
+  wide.height = 5;
+  for (int i = 0; i < 7 * 5 * 4; ++i) wide.rgba.push_back(static_cast<std::uint8_t>((i * 37 + i / 4 * 11) % 256));
+  const render::Picture halfWide = render::HalfSize(wide);
+  ASSERT_EQ(halfWide.width, 3);
+  ASSERT_EQ(halfWide.height, 2);
+  const auto at = [&](int x, int y, int c) { return unsigned{wide.rgba[static_cast<std::size_t>((y * 7 + x) * 4 + c)]}; };
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x)
+      for (int c = 0; c < 4; ++c)
+        EXPECT_EQ(halfWide.rgba[static_cast<std::size_t>((y * 3 + x) * 4 + c)],
+                  (at(2 * x, 2 * y, c) + at(2 * x + 1, 2 * y, c) + at(2 * x, 2 * y + 1, c) + at(2 * x + 1, 2 * y + 1, c) + 2) / 4)
+            << x << "," << y << " channel " << c;
 }
 
 TEST(MipLevels, LevelCountIsTheLengthOfTheHalvedChain) {
