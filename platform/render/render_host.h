@@ -26,6 +26,7 @@ class RenderHost {
  public:
   virtual ~RenderHost() = default;
   // Decodes an image file named relative to the asset folder; false with a reason.
+  // Called from several threads at once (picture_batch.h): it keeps no state.
   virtual bool LoadPicture(const std::string& path, Picture& picture, std::string& error) = 0;
   // Glyphs at a fixed pixel size (TextAtlas::kPixelSize); their source opens on first use.
   virtual bool OpenFonts(int pixelSize, std::string& error) = 0;

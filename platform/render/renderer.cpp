@@ -533,10 +533,35 @@ const Renderer::TextureInfo& Renderer::Texture(const std::string& path, float dr
   return textures_[path] = info;
 }
 
+void Renderer::DecodeAhead() {
+  std::vector<std::string> missing;
+  const core::Material* last = nullptr;
+  const auto note = [&](const DrawItem& item) {
+    if (item.material == last) return;  // a run of one material
+    last = item.material;
+    if (!last || last->texture.empty() || textures_.count(last->texture)) return;
+    if (std::find(missing.begin(), missing.end(), last->texture) == missing.end()) missing.push_back(last->texture);
+  };
+  for (const DrawItem& item : opaque_) note(item);
+  for (const DrawItem& item : transparent_) note(item);
+  if (missing.size() < 2) return;  // one is decoded where it is drawn
+  std::vector<DecodedPicture> decoded = DecodePictures(host_, missing, DecodeThreads());
+  for (std::size_t i = 0; i < missing.size(); ++i) decodedAhead_[missing[i]] = std::move(decoded[i]);
+}
+
 bool Renderer::LoadTexture(const std::string& path, float drawnPixels, float smallestPixels, TextureInfo& info) {
   Picture picture;
   std::string error;
-  if (!host_.LoadPicture(path, picture, error) || picture.width <= 0 || picture.height <= 0 ||
+  bool decoded = false;
+  if (auto ahead = decodedAhead_.find(path); ahead != decodedAhead_.end()) {
+    decoded = ahead->second.ok;
+    picture = std::move(ahead->second.picture);
+    error = std::move(ahead->second.error);
+    decodedAhead_.erase(ahead);
+  } else {
+    decoded = host_.LoadPicture(path, picture, error);
+  }
+  if (!decoded || picture.width <= 0 || picture.height <= 0 ||
       picture.rgba.size() < static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height) * 4) {
     host_.Log("renderer: cannot load texture " + path + (error.empty() ? "" : ": " + error));
     return false;
@@ -989,6 +1014,7 @@ void Renderer::Draw(vec2 screen) {
     lastSceneHash_ = sceneHash_;
     cacheValid_ = false;
     BuildPasses(screen);
+    DecodeAhead();
   }
   // A multisampled 3D frame that holds still is kept offscreen, and UI-only
   // changes (the clock ticking) copy it instead of drawing it again. Single-
@@ -1010,6 +1036,7 @@ void Renderer::Draw(vec2 screen) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
   DrawUi(screen);
+  decodedAhead_.clear();  // all taken, unless a run was not drawn
   if (drewScene) sceneFrameDrawCalls_ = drawCalls_;
   drawnUiVerts_ = uiVerts_;
   drawnUiRuns_ = uiRuns_;

@@ -24,6 +24,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/render/meshes.h"
+#include "platform/render/picture_batch.h"
 #include "platform/render/text_atlas.h"
 
 namespace core {
@@ -222,6 +223,9 @@ class Renderer {
   // it can be told (kAnySmallerSize where a view can shrink it further: meshes, particles).
   const TextureInfo& Texture(const std::string& path, float drawnPixels, float smallestPixels);
   bool LoadTexture(const std::string& path, float drawnPixels, float smallestPixels, TextureInfo& info);
+  // The pictures of the meshes about to be drawn that are not loaded yet,
+  // decoded side by side (decodedAhead_), for LoadTexture to take.
+  void DecodeAhead();
   // After a scene load: frees the textures the new scene did not draw.
   void SweepAfterLoad(long sceneLoads);
   // Once the new scene's 3D picture holds still, loads again with fewer levels
@@ -272,6 +276,7 @@ class Renderer {
   std::vector<float> meshRadii_;  // farthest vertex of each mesh from its origin, local units
   std::unordered_map<std::string, int> meshIndex_;
   std::unordered_map<std::string, TextureInfo> textures_;
+  std::unordered_map<std::string, DecodedPicture> decodedAhead_;  // for this frame's draw only
   unsigned white_ = 0;
   unsigned meshProgram_ = 0, spriteProgram_ = 0;
   struct MeshUniforms {
