@@ -228,9 +228,10 @@ class Renderer {
   void DecodeAhead();
   // After a scene load: frees the textures the new scene did not draw.
   void SweepAfterLoad(long sceneLoads);
-  // Once the new scene's 3D picture holds still, loads again with fewer levels
+  // Once the new scene's 3D picture holds still, makes again with fewer levels
   // what was drawn larger or smaller than it settled at (tiles that flew in
-  // close, a window shrunk and grown again).
+  // close, a window shrunk and grown again): the levels kept are copied on the
+  // GPU, or where that fails the picture is loaded again.
   void SettleTextureSizes();
   bool EnsureMeshes();
   bool EnsureMeshProgram();
