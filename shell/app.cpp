@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <iomanip>
 #include <iostream>
 #include <memory>
 #include <random>
@@ -193,6 +194,9 @@ int AppRun::Finish(const core::FrameLoopResult& ran) {
   if (options_.benchFrames > 0) {
     const double fps = ran.seconds > 0 ? static_cast<double>(ran.frames) / ran.seconds : 0.0;
     std::cout << ran.frames << " frames, " << static_cast<long>(fps + 0.5) << " fps" << std::endl;
+    if (ran.longestFrameAt > 0)
+      std::cout << "longest frame after the first: " << std::fixed << std::setprecision(1) << ran.longestFrame * 1000.0
+                << " ms (frame " << ran.longestFrameAt << ")" << std::defaultfloat << std::endl;
   }
   if (options_.exitAfterFinish && !finished_ && !engine_->quitRequested() && ran.problems.empty()) {
     std::cerr << "tessera: the level did not finish within " << ran.frames << " frames\n";

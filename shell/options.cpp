@@ -80,7 +80,7 @@ ParseResult ParseOptions(int argc, char** argv) {
   app.add_option("--log", o.log, "Write the engine log to FILE instead of standard error")->type_name("FILE");
   app.add_option("--screenshot", o.screenshot, "Write a PNG of the window to FILE after the last frame")
       ->type_name("FILE");
-  app.add_option("--bench-frames", o.benchFrames, "Run N frames (1 to 10000000) as fast as possible and print 'N frames, F fps'")
+  app.add_option("--bench-frames", o.benchFrames, "Run N frames (1 to 10000000) as fast as possible and print 'N frames, F fps', then the longest frame after the first")
       ->type_name("N")
       ->check(range(1, 10000000));
   app.add_flag("--dump-layouts", o.dumpLayouts, "Print every level layout, one per line, and exit");

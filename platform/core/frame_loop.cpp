@@ -54,6 +54,10 @@ FrameLoopResult RunFrameLoop(Engine& engine, const FrameLoopOptions& options) {
     last = frameStart;
     slept = 0;
     if (!step(dt)) break;
+    if (const double worked = clock.Now() - frameStart; result.frames > 1 && worked > result.longestFrame) {
+      result.longestFrame = worked;
+      result.longestFrameAt = result.frames;
+    }
     if (options.fixedStep) continue;
 
     const bool scripted = options.script && !options.script->finished();

@@ -48,6 +48,10 @@ struct FrameLoopResult {
   long frames = 0;
   double seconds = 0;  // wall time
   long waits = 0;      // times the loop slept on input
+  // The slowest frame's work (input, step, draw; no sleep) after the first,
+  // which loads the scene: the stutter a player would see. 0 with one frame.
+  double longestFrame = 0;  // seconds
+  long longestFrameAt = 0;  // its number, counted from 1
   std::vector<std::string> problems;
 };
 

@@ -192,3 +192,30 @@ TEST(StillLoop, EngineCountsSceneLoadsNewComponentsInputAndDelayedDestroysAsDue)
 }
 
 }  // namespace
+
+TEST(FrameLoop, TheLongestFrameIsTheSlowestAfterTheFirst) {
+  FakeClock clock;
+  core::NullBackend backend;
+  core::Engine engine{backend};
+  core::FrameLoopOptions options;
+  options.clock = &clock;
+  options.maxFrames = 6;
+  // Frame work in seconds, one entry a frame: the first loads its scene.
+  const double work[] = {0.5, 0.004, 0.006, 0.030, 0.005, 0.004};
+  int frame = 0;
+  options.afterFrame = [&](core::Engine&) {
+    clock.now += work[frame++];
+    return true;
+  };
+  const core::FrameLoopResult result = core::RunFrameLoop(engine, options);
+  EXPECT_EQ(result.frames, 6);
+  EXPECT_NEAR(result.longestFrame, 0.030, 1e-9);
+  EXPECT_EQ(result.longestFrameAt, 4);
+
+  // One frame: nothing after the first to count.
+  options.maxFrames = 1;
+  frame = 0;
+  const core::FrameLoopResult one = core::RunFrameLoop(engine, options);
+  EXPECT_EQ(one.longestFrameAt, 0);
+  EXPECT_EQ(one.longestFrame, 0);
+}
