@@ -204,7 +204,7 @@ unsigned CopyLevels(unsigned from, MipRange held, MipRange keep, int width, int 
   glBindTexture(GL_TEXTURE_2D, id);
   glTexStorage2D(GL_TEXTURE_2D, keep.count, GL_RGBA8, side(width, keep.first), side(height, keep.first));
   bytes = 0;
-  for (int level = 0; level < keep.count && id; ++level) {
+  for (int level = 0; level < keep.count; ++level) {
     const int w = side(width, keep.first + level), h = side(height, keep.first + level);
     glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, from, keep.first + level - held.first);
     if (glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
